@@ -1,0 +1,33 @@
+// Small boards for the puzzle tool tests: every loop of a 2 × 2 board can be listed by hand.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "play/board/geometry.h"
+#include "tools/puzzle/loop.h"
+
+namespace halka::puzzle::testing {
+
+constexpr LevelTable boardOf(int cellsPerSide) {
+  return {Level::Easy, cellsPerSide, 1, "", "", false, false};
+}
+inline constexpr BoardGeometry kTiny{boardOf(2)};
+inline constexpr BoardGeometry kSmall{boardOf(3)};
+
+inline EdgeSet edges(const BoardGeometry& g, std::initializer_list<std::string_view> names) {
+  EdgeSet set;
+  for (std::string_view name : names) set.set(*g.findEdge(name));
+  return set;
+}
+
+// The border of a set of cells (cell indices), as a set of edges.
+inline EdgeSet border(const BoardGeometry& g, std::initializer_list<int> cells) {
+  EdgeSet set;
+  for (int cell : cells) {
+    for (EdgeIndex e : g.cellSides(cell).all()) set.flip(e);
+  }
+  return set;
+}
+
+}  // namespace halka::puzzle::testing

@@ -1,0 +1,88 @@
+#include "tools/puzzle/solver.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/tools/boards.h"
+
+namespace halka::puzzle {
+namespace {
+
+using testing::border;
+using testing::kTiny;
+
+Clues clues(const BoardGeometry& g, const char* picture) {
+  const std::optional<Clues> parsed = parseCluePicture(g, picture);
+  EXPECT_TRUE(parsed) << picture;
+  return parsed.value_or(Clues(static_cast<std::size_t>(g.cellCount()), kNoClue));
+}
+
+TEST(CountSolutions, ListsEveryLoopOfASmallBoard) {
+  // 4 single cells, 4 dominoes, 4 L shapes and the whole board.
+  EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "-- --"), 100).count, 13);
+  EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "-- --"), 5).count, 5);
+  EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "2- --"), 100).count, 3);
+  EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "00 00"), 100).count, 0);
+  EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "33 33"), 100).count, 0);
+  EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "-- --"), 0).count, 0);
+}
+
+TEST(CountSolutions, FindsTheOnlyLoop) {
+  const SolutionCount count = countSolutions(kTiny, clues(kTiny, "33 --"), 100);
+  EXPECT_EQ(count.count, 1);
+  EXPECT_EQ(count.first, border(kTiny, {0, 1}));
+}
+
+struct GradeCase {
+  Level level;
+  const char* picture;
+  std::optional<Grade> grade;
+};
+
+class GradeTest : public ::testing::TestWithParam<GradeCase> {};
+
+TEST_P(GradeTest, NamesTheEasiestDeductionsThatSolveThePuzzle) {
+  const GradeCase& c = GetParam();
+  const BoardGeometry& g = geometry(c.level);
+  const Clues puzzle = clues(g, c.picture);
+  const Grading grading = gradePuzzle(g, puzzle);
+  ASSERT_EQ(grading.grade, c.grade);
+  const SolutionCount count = countSolutions(g, puzzle, 2);
+  if (!c.grade) {
+    EXPECT_NE(count.count, 1);
+    return;
+  }
+  EXPECT_EQ(count.count, 1);
+  EXPECT_EQ(grading.solution, count.first);
+  EXPECT_EQ(grading.trialDeductions > 0, *c.grade >= Grade::Trial);
+  // Below its grade the deductions stop short of a solution.
+  if (*c.grade > Grade::Basic) {
+    const Grade easier = static_cast<Grade>(static_cast<int>(*c.grade) - 1);
+    EXPECT_FALSE(gradePuzzle(g, puzzle, easier).grade);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzles, GradeTest,
+    ::testing::Values(GradeCase{Level::Easy, "---21 013-- 1-10- 02--- -1222", Grade::Basic},
+                      GradeCase{Level::Easy, "-333- 120-- 2---2 221-- 3-212", Grade::Loop},
+                      GradeCase{Level::Hard, "02--1- 2-23-- 2----1 3----2 ---2-2 32--20",
+                                Grade::Loop},
+                      GradeCase{Level::Easy, "3---- 1-001 ----1 -013- -2--1", Grade::Trial},
+                      GradeCase{Level::Easy, "---1- 23-2- --1-3 ----- 212-0", Grade::Search},
+                      GradeCase{Level::Easy, "-1-1- -1--- 3-311 --3-- ----3", Grade::Search},
+                      // No clues: many loops; contradictory clues: none.
+                      GradeCase{Level::Easy, "----- ----- ----- ----- -----", std::nullopt},
+                      GradeCase{Level::Easy, "00000 00000 00000 00000 00000", std::nullopt}),
+    [](const auto& tp) {
+      return std::string(tp.param.grade ? gradeName(*tp.param.grade) : "none") +
+             std::to_string(tp.index);
+    });
+
+TEST(Grade, CeilingStopsBeforeSearching) {
+  const Clues searchPuzzle = clues(kEasyGeometry, "---1- 23-2- --1-3 ----- 212-0");
+  EXPECT_FALSE(gradePuzzle(kEasyGeometry, searchPuzzle, Grade::Trial).grade);
+  EXPECT_EQ(gradePuzzle(kEasyGeometry, searchPuzzle, Grade::Search).grade, Grade::Search);
+}
+
+}  // namespace
+}  // namespace halka::puzzle
