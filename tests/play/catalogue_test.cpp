@@ -200,9 +200,12 @@ TEST_P(CataloguePuzzlesTest, EveryPuzzleHasExactlyItsStoredLoopAsSolution) {
   for (int row = 0; row < table().puzzles; ++row) {
     SCOPED_TRACE("puzzle " + std::to_string(row));
     const StoredPuzzle p = readPuzzle(GetParam(), row);
-    const puzzle::SolutionCount count = puzzle::countSolutions(g(), p.clues, 2);
-    EXPECT_EQ(count.count, 1);
-    EXPECT_EQ(count.first, p.loop);
+    // Proved twice: by the fast search, and by one that trusts no loop reasoning.
+    for (auto rules : {puzzle::SearchRules::Full, puzzle::SearchRules::CountsOnly}) {
+      const puzzle::SolutionCount count = puzzle::countSolutions(g(), p.clues, 2, rules);
+      EXPECT_EQ(count.count, 1);
+      EXPECT_EQ(count.first, p.loop);
+    }
   }
 }
 

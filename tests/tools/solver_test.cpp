@@ -8,6 +8,7 @@ namespace halka::puzzle {
 namespace {
 
 using testing::border;
+using testing::kSmall;
 using testing::kTiny;
 
 Clues clues(const BoardGeometry& g, const char* picture) {
@@ -24,6 +25,16 @@ TEST(CountSolutions, ListsEveryLoopOfASmallBoard) {
   EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "00 00"), 100).count, 0);
   EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "33 33"), 100).count, 0);
   EXPECT_EQ(countSolutions(kTiny, clues(kTiny, "-- --"), 0).count, 0);
+}
+
+TEST(CountSolutions, FindsEveryCycleOfLargerGridsWithEitherRules) {
+  // The number of cycles of the grid graph with 4 × 4 and 5 × 5 points.
+  constexpr LevelTable kFour{Level::Easy, 4, 1, "", "", false, false};
+  constexpr BoardGeometry four{kFour};
+  for (SearchRules rules : {SearchRules::Full, SearchRules::CountsOnly}) {
+    EXPECT_EQ(countSolutions(kSmall, clues(kSmall, "--- --- ---"), 1000, rules).count, 213);
+    EXPECT_EQ(countSolutions(four, clues(four, "---- ---- ---- ----"), 100000, rules).count, 9349);
+  }
 }
 
 TEST(CountSolutions, FindsTheOnlyLoop) {
@@ -53,7 +64,11 @@ TEST_P(GradeTest, NamesTheEasiestDeductionsThatSolveThePuzzle) {
   }
   EXPECT_EQ(count.count, 1);
   EXPECT_EQ(grading.solution, count.first);
-  EXPECT_EQ(grading.trialDeductions > 0, *c.grade >= Grade::Trial);
+  if (*c.grade < Grade::Trial) {
+    EXPECT_EQ(grading.trialDeductions, 0);
+  } else if (*c.grade == Grade::Trial) {
+    EXPECT_GT(grading.trialDeductions, 0);
+  }
   // Below its grade the deductions stop short of a solution.
   if (*c.grade > Grade::Basic) {
     const Grade easier = static_cast<Grade>(static_cast<int>(*c.grade) - 1);

@@ -213,8 +213,8 @@ EdgeIndex branchEdge(const Board& b, const Marks& m) {
   return fallback;
 }
 
-void search(const Board& b, Marks m, int limit, SolutionCount& result) {
-  if (!propagate(b, m, true)) return;
+void search(const Board& b, Marks m, int limit, bool loopRule, SolutionCount& result) {
+  if (!propagate(b, m, loopRule)) return;
   const EdgeIndex e = branchEdge(b, m);
   if (e == kNoEdge) {
     if (result.count++ == 0) result.first = linesOf(b, m);
@@ -223,7 +223,7 @@ void search(const Board& b, Marks m, int limit, SolutionCount& result) {
   for (Mark guess : {kLine, kCross}) {
     Marks next = m;
     next[e] = guess;
-    search(b, next, limit, result);
+    search(b, next, limit, loopRule, result);
     if (result.count >= limit) return;
   }
 }
@@ -244,10 +244,11 @@ const char* gradeName(Grade grade) {
   return "?";
 }
 
-SolutionCount countSolutions(const BoardGeometry& g, const Clues& clues, int limit) {
+SolutionCount countSolutions(const BoardGeometry& g, const Clues& clues, int limit,
+                             SearchRules rules) {
   const Board b(g, clues);
   SolutionCount result;
-  if (limit > 0) search(b, Marks{}, limit, result);
+  if (limit > 0) search(b, Marks{}, limit, rules == SearchRules::Full, result);
   return result;
 }
 

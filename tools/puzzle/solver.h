@@ -31,8 +31,18 @@ struct SolutionCount {
   EdgeSet first;  // the first solution found, when count > 0
 };
 
+// Which deductions prune the search for solutions.
+enum class SearchRules {
+  // Clue counts, dots and no early closed loop: the fast search.
+  Full,
+  // Clue counts and dots only; a finished board is checked as a whole. Slower, and it trusts no
+  // loop reasoning, which makes it an independent proof of what the fast search finds.
+  CountsOnly,
+};
+
 // Counts the single loops that agree with `clues`, stopping at `limit`.
-SolutionCount countSolutions(const BoardGeometry& g, const Clues& clues, int limit);
+SolutionCount countSolutions(const BoardGeometry& g, const Clues& clues, int limit,
+                             SearchRules rules = SearchRules::Full);
 
 struct Grading {
   // The easiest grade that solves the puzzle; nothing when the deductions up to the ceiling do not
