@@ -1,0 +1,1 @@
+# Advertising service tests.
