@@ -12,16 +12,6 @@ EdgeSet toggledCell(const BoardGeometry& g, EdgeSet loop, int cell) {
 
 }  // namespace
 
-int Random::below(int bound) {
-  // Rejection keeps the draw uniform; the standard distributions are not the same on every library.
-  const std::uint64_t range = static_cast<std::uint64_t>(bound);
-  const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % range;
-  std::uint64_t value;
-  do {
-    value = engine_();
-  } while (value >= limit);
-  return static_cast<int>(value % range);
-}
 
 std::optional<EdgeSet> randomLoop(const BoardGeometry& g, int length, Random& random) {
   const int cells = g.cellCount();

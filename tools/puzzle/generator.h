@@ -6,28 +6,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "tools/puzzle/loop.h"
 #include "tools/puzzle/solver.h"
 
 namespace halka::puzzle {
 
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : engine_(seed) {}
-  // A uniform integer in [0, bound), bound > 0.
-  int below(int bound);
-  template <typename T>
-  void shuffle(std::vector<T>& items) {
-    for (int i = static_cast<int>(items.size()) - 1; i > 0; --i)
-      std::swap(items[i], items[below(i + 1)]);
-  }
-
- private:
-  std::mt19937_64 engine_;
-};
+using platform::Random;
 
 // A random single loop of exactly `length` edges (even, 4 … points), grown as the border of a set
 // of cells; nothing when none was found within the step budget.

@@ -1,0 +1,134 @@
+// The application: the one live scene, the frame loop and the services behaviours use.
+//
+// A front end owns the Application, supplies its services (settings store, advertising service,
+// resources, clock), feeds it taps and screen sizes, and calls frame() once per frame. One frame,
+// in this order: run work posted to the main thread; handle queued taps, each to its end, until a
+// scene load is pending (the rest are dropped with the old scene); perform that load; set the
+// frame's time; Update every behaviour; resume the frame tasks that are due; perform a load that
+// was requested meanwhile; advance particles and the frame hooks. Drawing is the front end's,
+// after frame(), when redraw() says something visible changed.
+//
+// Loading a scene destroys every behaviour and object of the old one, builds the new one with its
+// registered builder, then runs Start of every behaviour in creation order. A load requested
+// during a tap, an Update or a task takes effect when that step has finished.
+//
+// Everything here is main thread only, except mainThread().post().
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/ad_service.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/clock.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/types.h"
+#include "platform/core/warning_log.h"
+#include "platform/particles/particles.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/layout.h"
+
+namespace halka::platform {
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct Services {
+  SettingsStore& settings;
+  AdService& ads;
+  Resources& resources;
+  Clock& clock;
+};
+
+class Application {
+ public:
+  Application(Services services, std::uint64_t seed);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application();
+
+  void registerScene(std::string name, SceneBuilder builder);
+  bool hasScene(std::string_view name) const;
+
+  // Asks for a scene load. It is performed at the next safe point: after the current tap or frame
+  // step, or by performPendingLoad() between frames. A name with no scene is logged and ignored.
+  void loadScene(std::string_view name);
+  bool loadPending() const { return pendingLoad_.has_value(); }
+  void performPendingLoad();
+
+  // A tap at a screen pixel, handled in the next frame.
+  void queueTap(Vec2 screenPixel);
+  void frame();
+
+  Scene* scene() const { return scene_.get(); }
+  float time() const { return time_; }
+  std::uint64_t frameIndex() const { return frameIndex_; }
+
+  void quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  ScreenSize screen() const { return screen_; }
+  void setScreen(ScreenSize size);
+  LayoutTransform layout() const { return fitReference(screen_); }
+
+  SettingsStore& settings() const { return services_.settings; }
+  AdService& ads() const { return services_.ads; }
+  Resources& resources() const { return services_.resources; }
+  Random& random() { return random_; }
+  WarningLog& log() { return log_; }
+  MainThreadQueue& mainThread() { return *mainThread_; }
+  // For handlers that may run after the application has gone (another thread's late notice).
+  std::weak_ptr<MainThreadQueue> mainThreadHandle() const { return mainThread_; }
+  Particles& particles() { return particles_; }
+  RedrawFlag& redraw() { return redraw_; }
+
+  void instantiateParticles(const ParticleTemplate& look, Vec3 position, Vec3 rotation);
+
+  // Called at the end of every frame with the frame's time (services that follow platform time).
+  void addFrameHook(std::function<void(float)> hook) { hooks_.push_back(std::move(hook)); }
+
+  template <typename T>
+  T* FindSingle() const {
+    return scene_ ? scene_->FindSingle<T>() : nullptr;
+  }
+
+  // The tap handler: hit tests a screen pixel and presses the button found, if any. Returns the
+  // object that took the tap.
+  GameObject* tapAt(Vec2 screenPixel);
+
+ private:
+  void updateBehaviours();
+  void resumeTasks();
+
+  Services services_;
+  Random random_;
+  WarningLog log_;
+  std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
+  Particles particles_;
+  RedrawFlag redraw_;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<std::string> pendingLoad_;
+  std::deque<Vec2> taps_;
+  std::vector<std::function<void(float)>> hooks_;
+  ScreenSize screen_{1080, 1920};
+  float time_ = 0;
+  std::uint64_t frameIndex_ = 0;
+  bool quit_ = false;
+};
+
+template <typename T>
+T* Behaviour::FindSingle() const {
+  return app_->FindSingle<T>();
+}
+
+}  // namespace halka::platform

@@ -1,0 +1,31 @@
+#include "platform/core/scene.h"
+
+namespace halka::platform {
+
+Scene::~Scene() {
+  // Behaviours go first, newest first, each taking its frame tasks with it; then the objects.
+  while (!behaviours_.empty()) behaviours_.pop_back();
+  while (!objects_.empty()) objects_.pop_back();
+}
+
+GameObject& Scene::create(std::string name, Rect rect, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(name, rect, parent, redraw_);
+  GameObject& ref = *object;
+  byName_.emplace(std::move(name), &ref);
+  objects_.push_back(std::move(object));
+  return ref;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+void Scene::attach(std::unique_ptr<Behaviour> behaviour, GameObject& object, std::type_index type) {
+  behaviour->object_ = &object;
+  behaviour->app_ = app_;
+  byType_[type].push_back(behaviour.get());
+  behaviours_.push_back(std::move(behaviour));
+}
+
+}  // namespace halka::platform

@@ -1,0 +1,71 @@
+// A scene: the objects of one screen and the behaviours attached to them, in creation order.
+// Creation order is also drawing order (later objects in front) and hit testing walks it
+// backwards. A scene is built by its registered builder when it loads and destroyed whole when
+// another scene loads: behaviours first (with their frame tasks), newest first, then objects.
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+
+namespace halka::platform {
+
+class Scene {
+ public:
+  Scene(std::string name, Application& app, RedrawFlag& redraw)
+      : name_(std::move(name)), app_(&app), redraw_(&redraw) {}
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  Application& app() const { return *app_; }
+
+  GameObject& create(std::string name, Rect rect, GameObject* parent = nullptr);
+
+  // Constructs a behaviour attached to `object`. Its Start runs when the scene starts.
+  template <typename T, typename... Args>
+  T& add(GameObject& object, Args&&... args) {
+    auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *behaviour;
+    attach(std::move(behaviour), object, typeid(T));
+    return ref;
+  }
+
+  // The first object with this name, or nullptr.
+  GameObject* find(std::string_view name) const;
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  // The single live instance of exactly class T: the first one whose object is active.
+  template <typename T>
+  T* FindSingle() const {
+    const auto it = byType_.find(typeid(T));
+    if (it == byType_.end()) return nullptr;
+    for (Behaviour* b : it->second) {
+      if (b->gameObject().activeInHierarchy()) return static_cast<T*>(b);
+    }
+    return nullptr;
+  }
+
+ private:
+  void attach(std::unique_ptr<Behaviour> behaviour, GameObject& object, std::type_index type);
+
+  std::string name_;
+  Application* app_;
+  RedrawFlag* redraw_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::map<std::string, GameObject*, std::less<>> byName_;
+  std::map<std::type_index, std::vector<Behaviour*>> byType_;
+};
+
+}  // namespace halka::platform

@@ -1,0 +1,40 @@
+// Pictures by name and by path, owned for the whole life of the application so that a picture is
+// the same Sprite object in every scene (marks compare by identity).
+//
+// `sprite(name)` gives a picture that the scenes use by name ("line", "cross", "dot", …); it
+// always exists, whether or not a front end has a file to draw it from. `load(path)` is the
+// run-time resource load of a picture by path ("Sprites/aa/resim7"): it finds the file under the
+// asset folder (path + ".svg" or ".png") and gives nothing when there is none. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/widgets.h"
+
+namespace halka::platform {
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path assetRoot = {}) : root_(std::move(assetRoot)) {}
+
+  const Sprite& sprite(std::string_view name);
+  const Sprite* load(std::string_view path);
+
+  // The file a picture is drawn from, when the asset folder has one.
+  std::optional<std::filesystem::path> fileOf(const Sprite& sprite) const;
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::optional<std::filesystem::path> find(std::string_view path) const;
+
+  std::filesystem::path root_;
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+  std::map<const Sprite*, std::filesystem::path> files_;
+};
+
+}  // namespace halka::platform

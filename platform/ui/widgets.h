@@ -1,0 +1,189 @@
+// User-interface components that a scene object can carry: a picture (Image), an editable or
+// read-only text (TextField), a coloured text (Label), a panel group that shows or hides a whole
+// subtree (PanelGroup) and a button bound to an operation (Button).
+//
+// Components belong to their GameObject and live and die with it. Every setter that changes what
+// is drawn marks the application for a redraw, so an idle screen costs nothing. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/types.h"
+
+namespace halka::platform {
+
+// A picture asset. Pictures compare by identity: two marks are equal only when they are the same
+// Sprite object. Sprites are owned by the application's resources and outlive every scene.
+class Sprite {
+ public:
+  explicit Sprite(std::string name) : name_(std::move(name)) {}
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
+  // The asset's name: a built-in picture's own name ("line"), or the path it was loaded from.
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// Marks the application's frame as needing a redraw.
+class RedrawFlag {
+ public:
+  void set() { dirty_ = true; }
+  bool take() {
+    const bool was = dirty_;
+    dirty_ = false;
+    return was;
+  }
+  bool isSet() const { return dirty_; }
+
+ private:
+  bool dirty_ = true;
+};
+
+class Widget {
+ public:
+  explicit Widget(RedrawFlag* redraw) : redraw_(redraw) {}
+
+ protected:
+  void changed() {
+    if (redraw_) redraw_->set();
+  }
+
+ private:
+  RedrawFlag* redraw_;
+};
+
+class Image : public Widget {
+ public:
+  using Widget::Widget;
+  const Sprite* sprite() const { return sprite_; }
+  void setSprite(const Sprite* sprite) {
+    if (sprite_ == sprite) return;
+    sprite_ = sprite;
+    changed();
+  }
+  Color color() const { return color_; }
+  void setColor(Color color) {
+    if (color_ == color) return;
+    color_ = color;
+    changed();
+  }
+
+ private:
+  const Sprite* sprite_ = nullptr;
+  Color color_{};
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+struct TextStyle {
+  float size = 48;  // in reference layout units
+  Color color{0, 0, 0, 1};
+  TextAlign align = TextAlign::Centre;
+  bool bold = false;
+};
+
+class TextField : public Widget {
+ public:
+  using Widget::Widget;
+  const std::string& text() const { return text_; }
+  void setText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    changed();
+  }
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    changed();
+  }
+  TextStyle style;
+
+ private:
+  std::string text_;
+  bool interactable_ = true;
+};
+
+class Label : public Widget {
+ public:
+  using Widget::Widget;
+  const std::string& text() const { return text_; }
+  void setText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    changed();
+  }
+  Color color() const { return style.color; }
+  void setColor(Color color) {
+    if (style.color == color) return;
+    style.color = color;
+    changed();
+  }
+  TextStyle style;
+
+ private:
+  std::string text_;
+};
+
+// Shown: opacity 1, interactive, blocking input to what lies behind it. Hidden: opacity 0, not
+// interactive, letting input through. The three properties apply to the whole subtree of the
+// object that carries the group.
+class PanelGroup : public Widget {
+ public:
+  using Widget::Widget;
+  float alpha() const { return alpha_; }
+  bool interactable() const { return interactable_; }
+  bool blocksInput() const { return blocksInput_; }
+  void setAlpha(float alpha) {
+    if (alpha_ == alpha) return;
+    alpha_ = alpha;
+    changed();
+  }
+  void setInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    changed();
+  }
+  void setBlocksInput(bool on) { blocksInput_ = on; }
+  // Sets the three properties together, in the order opacity, interactivity, input blocking.
+  void show() {
+    setAlpha(1);
+    setInteractable(true);
+    setBlocksInput(true);
+  }
+  void hide() {
+    setAlpha(0);
+    setInteractable(false);
+    setBlocksInput(false);
+  }
+  bool shown() const { return alpha_ > 0 && blocksInput_; }
+
+ private:
+  float alpha_ = 1;
+  bool interactable_ = true;
+  bool blocksInput_ = true;
+};
+
+class Button : public Widget {
+ public:
+  Button(RedrawFlag* redraw, std::function<void()> onClick)
+      : Widget(redraw), onClick_(std::move(onClick)) {}
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    changed();
+  }
+  void click() const {
+    if (onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+  bool interactable_ = true;
+};
+
+}  // namespace halka::platform

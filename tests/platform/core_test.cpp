@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "tests/platform/fake_ads.h"
+
+namespace halka::platform {
+namespace {
+
+// Records what the application does to it, in order.
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Behaviour {
+ public:
+  explicit Recorder(std::string name) : name_(std::move(name)) {
+    journal->push_back(name_ + " constructed");
+  }
+  ~Recorder() override { journal->push_back(name_ + " destroyed"); }
+  void Start() override { journal->push_back(name_ + " start"); }
+  void Update() override { journal->push_back(name_ + " update"); }
+
+ private:
+  std::string name_;
+};
+
+// Marks its own destruction: a task's locals are destroyed when the task is.
+struct Sentinel {
+  std::string name;
+  ~Sentinel() { journal->push_back(name + " ended"); }
+};
+
+class Tasker : public Behaviour {
+ public:
+  FrameTask everyFrame(int steps) {
+    for (int i = 0; i < steps; ++i) {
+      journal->push_back("step " + std::to_string(i) + " at frame " +
+                         std::to_string(app().frameIndex()));
+      co_await NextFrame{};
+    }
+    journal->push_back("done");
+  }
+  FrameTask afterWait(float seconds, std::string what) {
+    Sentinel sentinel{what};
+    co_await WaitSeconds{seconds};
+    journal->push_back(what + " at " + std::to_string(app().time()));
+  }
+  FrameTask startsAnother() {
+    startTask(everyFrame(1));
+    co_await NextFrame{};
+  }
+  void load(const std::string& scene) { app().loadScene(scene); }
+};
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() : app_({settings_, ads_, resources_, clock_}, 1) { journal = &lines_; }
+
+  void step(float dt = 0.1f) {
+    clock_.advance(dt);
+    app_.frame();
+  }
+
+  MemorySettingsStore settings_;
+  testing::NullAds ads_;
+  Resources resources_;
+  ManualClock clock_;
+  std::vector<std::string> lines_;
+  Application app_;
+};
+
+TEST_F(ApplicationTest, LoadingDestroysTheOldSceneThenBuildsAndStartsTheNew) {
+  app_.registerScene("one", [](Scene& s) {
+    s.add<Recorder>(s.create("a", {}), "a");
+    s.add<Recorder>(s.create("b", {}), "b");
+  });
+  app_.registerScene("two", [](Scene& s) { s.add<Recorder>(s.create("c", {}), "c"); });
+  app_.loadScene("one");
+  app_.performPendingLoad();
+  step();
+  app_.loadScene("two");
+  app_.performPendingLoad();
+  EXPECT_EQ(lines_, (std::vector<std::string>{"a constructed", "b constructed", "a start",
+                                              "b start", "a update", "b update", "b destroyed",
+                                              "a destroyed", "c constructed", "c start"}));
+  EXPECT_EQ(app_.scene()->name(), "two");
+}
+
+TEST_F(ApplicationTest, UnknownSceneIsLoggedAndTheCurrentOneStays) {
+  app_.registerScene("one", [](Scene& s) { s.create("a", {}); });
+  app_.loadScene("one");
+  app_.performPendingLoad();
+  app_.loadScene("nowhere");
+  EXPECT_FALSE(app_.loadPending());
+  EXPECT_EQ(app_.scene()->name(), "one");
+  ASSERT_EQ(app_.log().lines().size(), 1u);
+}
+
+TEST_F(ApplicationTest, LoadRequestedInATapWaitsForTheTapToEndAndDropsLaterTaps) {
+  int presses = 0;
+  app_.registerScene("menu", [&](Scene& s) {
+    GameObject& go = s.create("go", {0, 0, 1080, 1920});
+    go.addButton([&] {
+      ++presses;
+      app_.loadScene("board");
+      // Still the old scene until the tap has finished.
+      EXPECT_EQ(app_.scene()->name(), "menu");
+    });
+  });
+  app_.registerScene("board", [&](Scene& s) { s.add<Recorder>(s.create("r", {}), "r"); });
+  app_.loadScene("menu");
+  app_.performPendingLoad();
+  app_.queueTap({10, 10});
+  app_.queueTap({10, 10});
+  step();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(app_.scene()->name(), "board");
+  // The new scene started before its first Update, in the same frame.
+  EXPECT_EQ(lines_, (std::vector<std::string>{"r constructed", "r start", "r update"}));
+}
+
+TEST_F(ApplicationTest, FrameTaskRunsItsFirstStepAtOnceThenOncePerFrame) {
+  Tasker* tasker = nullptr;
+  app_.registerScene("s", [&](Scene& s) { tasker = &s.add<Tasker>(s.create("t", {})); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  tasker->startTask(tasker->everyFrame(2));
+  EXPECT_EQ(lines_, (std::vector<std::string>{"step 0 at frame 0"}));
+  step();
+  step();
+  EXPECT_EQ(lines_, (std::vector<std::string>{"step 0 at frame 0", "step 1 at frame 1", "done"}));
+  EXPECT_EQ(tasker->runningTasks(), 0);
+}
+
+TEST_F(ApplicationTest, WaitSecondsResumesOnTheFirstFrameThatReachesTheTime) {
+  Tasker* tasker = nullptr;
+  app_.registerScene("s", [&](Scene& s) { tasker = &s.add<Tasker>(s.create("t", {})); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  clock_.set(1.0f);
+  step(0);
+  tasker->startTask(tasker->afterWait(0.25f, "wait"));
+  step(0.125f);
+  EXPECT_EQ(tasker->runningTasks(), 1);
+  step(0.125f);
+  EXPECT_EQ(tasker->runningTasks(), 0);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"wait at 1.250000", "wait ended"}));
+}
+
+TEST_F(ApplicationTest, TasksEndWithTheirOwnerWhenTheSceneIsLeft) {
+  Tasker* tasker = nullptr;
+  app_.registerScene("s", [&](Scene& s) { tasker = &s.add<Tasker>(s.create("t", {})); });
+  app_.registerScene("other", [](Scene& s) { s.create("x", {}); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  tasker->startTask(tasker->afterWait(5, "pending"));
+  app_.loadScene("other");
+  app_.performPendingLoad();
+  EXPECT_EQ(lines_, (std::vector<std::string>{"pending ended"}));
+  step(10);
+  EXPECT_EQ(lines_.size(), 1u);
+}
+
+TEST_F(ApplicationTest, ATaskStartedWhileTasksResumeWaitsForItsOwnFrame) {
+  Tasker* tasker = nullptr;
+  app_.registerScene("s", [&](Scene& s) { tasker = &s.add<Tasker>(s.create("t", {})); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  tasker->startTask(tasker->startsAnother());
+  step();
+  step();
+  EXPECT_EQ(lines_, (std::vector<std::string>{"step 0 at frame 0", "done"}));
+  EXPECT_EQ(tasker->runningTasks(), 0);
+}
+
+TEST_F(ApplicationTest, FindSingleFindsTheLiveInstanceOfExactlyThatClass) {
+  app_.registerScene("s", [](Scene& s) {
+    GameObject& hidden = s.create("hidden", {});
+    hidden.setActive(false);
+    s.add<Recorder>(hidden, "off");
+    s.add<Recorder>(s.create("shown", {}), "on");
+    s.add<Tasker>(s.create("t", {}));
+  });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  ASSERT_NE(app_.FindSingle<Recorder>(), nullptr);
+  EXPECT_EQ(app_.FindSingle<Recorder>()->gameObject().name(), "shown");
+  EXPECT_NE(app_.FindSingle<Tasker>(), nullptr);
+  EXPECT_EQ(app_.FindSingle<Behaviour>(), nullptr);
+}
+
+TEST_F(ApplicationTest, HitTestingGoesFrontToBackAndHonoursPanelGroups) {
+  std::vector<std::string> pressed;
+  GameObject* panel = nullptr;
+  app_.registerScene("s", [&](Scene& s) {
+    s.create("back", {0, 0, 1080, 1920}).addButton([&] { pressed.push_back("back"); });
+    panel = &s.create("panel", {0, 0, 540, 1920});
+    panel->addPanelGroup();
+    panel->setRaycastTarget(true);
+    s.create("inPanel", {0, 0, 100, 100}, panel).addButton([&] { pressed.push_back("in"); });
+    GameObject& off = s.create("off", {900, 0, 180, 180});
+    off.addButton([&] { pressed.push_back("off"); }).setInteractable(false);
+  });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  app_.setScreen({1080, 1920});
+  struct Tap {
+    Vec2 at;
+    const char* takenBy;
+  };
+  const Tap shown[] = {{{50, 50}, "inPanel"},  // a button inside the shown panel
+                       {{300, 900}, "panel"},  // the panel's background swallows the tap
+                       {{800, 900}, "back"},   // beside the panel
+                       {{950, 50}, "off"}};    // a button that is not interactable takes it
+  for (const Tap& t : shown) {
+    const GameObject* hit = app_.tapAt(t.at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), t.takenBy);
+  }
+  EXPECT_EQ(pressed, (std::vector<std::string>{"in", "back"}));
+  panel->panelGroup()->hide();
+  pressed.clear();
+  EXPECT_EQ(app_.tapAt({50, 50})->name(), "back");
+  EXPECT_EQ(app_.tapAt({300, 900})->name(), "back");
+  EXPECT_EQ(pressed, (std::vector<std::string>{"back", "back"}));
+}
+
+TEST_F(ApplicationTest, LayoutKeepsProportionsOnEveryScreen) {
+  struct Case {
+    ScreenSize screen;
+    Rect expected;  // where the reference rectangle (540, 960, 108, 192) lands
+  };
+  const Case cases[] = {{{1080, 1920}, {540, 960, 108, 192}},
+                        {{540, 960}, {270, 480, 54, 96}},
+                        {{1920, 1080}, {960, 540, 60.75f, 108}},
+                        {{1000, 1000}, {500, 500, 56.25f, 100}}};
+  for (const Case& c : cases) {
+    const LayoutTransform t = fitReference(c.screen);
+    const Rect r = t.toScreen(Rect{540, 960, 108, 192});
+    EXPECT_FLOAT_EQ(r.x, c.expected.x);
+    EXPECT_FLOAT_EQ(r.y, c.expected.y);
+    EXPECT_FLOAT_EQ(r.w, c.expected.w);
+    EXPECT_FLOAT_EQ(r.h, c.expected.h);
+    const Vec2 back = t.toReference(t.toScreen(Vec2{12, 34}));
+    EXPECT_NEAR(back.x, 12, 1e-3);
+    EXPECT_NEAR(back.y, 34, 1e-3);
+  }
+}
+
+TEST(PolygonContains, UsesTheShapeNotItsBox) {
+  const std::vector<Vec2> diamond{{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+  EXPECT_TRUE(polygonContains(diamond, {50, 50}));
+  EXPECT_TRUE(polygonContains(diamond, {80, 50}));
+  EXPECT_FALSE(polygonContains(diamond, {10, 10}));
+  EXPECT_FALSE(polygonContains(diamond, {95, 95}));
+}
+
+class Listener : public Behaviour {
+ public:
+  int heard = 0;
+};
+
+TEST_F(ApplicationTest, PostedWorkRunsOnTheNextFrameAndSkipsEndedBehaviours) {
+  Listener* listener = nullptr;
+  app_.registerScene("s", [&](Scene& s) { listener = &s.add<Listener>(s.create("l", {})); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  auto notify = [this](Listener* target) {
+    std::weak_ptr<const void> alive = target->lifeToken();
+    std::thread([this, target, alive] {
+      app_.mainThread().post([target, alive] {
+        if (!alive.expired()) ++target->heard;
+      });
+    }).join();
+  };
+  notify(listener);
+  EXPECT_EQ(listener->heard, 0);
+  step();
+  EXPECT_EQ(listener->heard, 1);
+  notify(listener);
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  step();  // the old listener has ended: the job must not touch it
+  EXPECT_EQ(listener->heard, 0);
+}
+
+TEST_F(ApplicationTest, ParticlesRemoveThemselvesWhenTheirEffectIsOver) {
+  app_.registerScene("s", [](Scene& s) { s.create("x", {}); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  app_.instantiateParticles({.lifetime = 1}, {}, {});
+  app_.instantiateParticles({.lifetime = 2}, {}, {});
+  step(0.5f);
+  EXPECT_EQ(app_.particles().live().size(), 2u);
+  step(0.5f);
+  EXPECT_EQ(app_.particles().live().size(), 1u);
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  EXPECT_TRUE(app_.particles().live().empty());
+  EXPECT_EQ(app_.particles().created(), 2u);
+}
+
+TEST_F(ApplicationTest, QuitStopsTheFrameLoop) {
+  int updates = 0;
+  class Counter : public Behaviour {
+   public:
+    explicit Counter(int& n) : n_(n) {}
+    void Update() override { ++n_; }
+
+   private:
+    int& n_;
+  };
+  app_.registerScene("s", [&](Scene& s) { s.add<Counter>(s.create("c", {}), updates); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  step();
+  app_.quit();
+  step();
+  EXPECT_EQ(updates, 1);
+  EXPECT_TRUE(app_.quitRequested());
+}
+
+TEST_F(ApplicationTest, RedrawIsAskedOnlyWhenSomethingVisibleChanged) {
+  Image* image = nullptr;
+  app_.registerScene("s", [&](Scene& s) { image = &s.create("i", {}).addImage(); });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  EXPECT_TRUE(app_.redraw().take());
+  step();
+  EXPECT_FALSE(app_.redraw().take());
+  const Sprite& line = resources_.sprite("line");
+  image->setSprite(&line);
+  EXPECT_TRUE(app_.redraw().take());
+  image->setSprite(&line);
+  EXPECT_FALSE(app_.redraw().take());
+}
+
+TEST(Resources, NamedPicturesAreOneObjectAndLoadsNeedAFile) {
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "halka-res";
+  std::filesystem::create_directories(root / "Sprites" / "aa");
+  { std::ofstream(root / "Sprites" / "aa" / "resim7.svg") << "<svg/>"; }
+  Resources resources(root);
+  EXPECT_EQ(&resources.sprite("line"), &resources.sprite("line"));
+  const Sprite* seven = resources.load("Sprites/aa/resim7");
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(seven->name(), "Sprites/aa/resim7");
+  EXPECT_EQ(resources.load("Sprites/aa/resim7"), seven);
+  EXPECT_EQ(resources.load("Sprites/aa/resim8"), nullptr);
+  EXPECT_EQ(resources.load("line"), nullptr);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace halka::platform
