@@ -12,7 +12,6 @@ EdgeSet toggledCell(const BoardGeometry& g, EdgeSet loop, int cell) {
 
 }  // namespace
 
-
 std::optional<EdgeSet> randomLoop(const BoardGeometry& g, int length, Random& random) {
   const int cells = g.cellCount();
   // Enough toggles that the loop forgets where it started before it is taken.

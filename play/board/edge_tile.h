@@ -1,0 +1,43 @@
+// The edge tiles and the pen indicator of a board: AnaScript on the easy board, AnaScriptHard on
+// the hard one.
+//
+// On an edge tile, RenkDegis puts the pen's mark down (or clears the mark the pen already shows)
+// and runs the board's completion check. On the pen indicator, PanelDegis switches the pen between
+// the line and the cross. The marks exist only as the pictures the objects show. Main thread only.
+#pragma once
+
+#include "platform/core/application.h"
+#include "play/board/board_controller.h"
+
+namespace halka {
+
+template <typename Controller>
+class EdgeTile : public platform::Behaviour {
+ public:
+  // The line and cross pictures, read by the pen indicator.
+  const platform::Sprite* siyah = nullptr;
+  const platform::Sprite* kirmizi = nullptr;
+  // The blank picture, read by an edge tile.
+  const platform::Sprite* asli = nullptr;
+  // The pen indicator, read by an edge tile.
+  platform::GameObject* cizimGO = nullptr;
+
+  void RenkDegis() {
+    platform::Image* own = gameObject().image();
+    const platform::Image* pen = cizimGO ? cizimGO->image() : nullptr;
+    if (!own || !pen) return;
+    own->setSprite(own->sprite() == pen->sprite() ? asli : pen->sprite());
+    if (auto* board = FindSingle<Controller>()) board->Tamammi();
+  }
+
+  void PanelDegis() {
+    platform::Image* own = gameObject().image();
+    if (!own) return;
+    own->setSprite(own->sprite() == siyah ? kirmizi : siyah);
+  }
+};
+
+class AnaScript final : public EdgeTile<BaslangicSc> {};
+class AnaScriptHard final : public EdgeTile<BaslangicScHard> {};
+
+}  // namespace halka

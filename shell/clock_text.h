@@ -1,0 +1,20 @@
+// The elapsed-time text of the board's clock: minutes and seconds, "2:7" for 127 s.
+//
+// The elapsed time is first reduced to 7 significant digits (as the clock has always shown it),
+// then rounded to whole seconds with halves up, then split: the seconds part has no leading zero
+// and the minutes are never folded into hours ("60:0" after an hour). Rounding before splitting
+// keeps the last half second of a minute from reading "0:60".
+#pragma once
+
+#include <string>
+
+namespace halka {
+
+struct ClockParts {
+  std::string minutes;
+  std::string seconds;
+};
+
+ClockParts clockParts(float elapsed);
+
+}  // namespace halka
