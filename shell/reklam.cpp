@@ -25,16 +25,12 @@ void ReklamSc::ReklamKapat() {
 void ReklamSc::YeniReklamAl() {
   letGo();
   reklamObjesi = app().ads().createInterstitial(kInterstitialUnitId);
-  std::weak_ptr<platform::Interstitial> closed = reklamObjesi;
-  reklamObjesi->onAdClosed([queue = app().mainThreadHandle(), alive = lifeToken(), closed, this] {
-    // On the service's thread: only hand the work over.
+  reklamObjesi->onAdClosed([queue = app().mainThreadHandle(), alive = lifeToken(), this] {
+    // On the service's thread: only hand the work over. A notice for a board that has ended
+    // prepares nothing; the closed interstitial goes when its last holder lets go of it.
     if (auto q = queue.lock()) {
-      q->post([alive, closed, this] {
-        if (!alive.expired()) {
-          YeniReklamAl();
-        } else if (auto ad = closed.lock()) {
-          ad->destroy();
-        }
+      q->post([alive, this] {
+        if (!alive.expired()) YeniReklamAl();
       });
     }
   });

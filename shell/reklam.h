@@ -38,7 +38,7 @@ class ReklamSc final : public platform::Behaviour {
   void letGo();
 
   std::shared_ptr<platform::Interstitial> reklamObjesi;
-  // Whether the held interstitial has been shown: one on screen is left for its closed notice.
+  // Whether the held interstitial has been shown: one on screen stays until the player closes it.
   bool shown_ = false;
 };
 

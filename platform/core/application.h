@@ -85,6 +85,7 @@ class Application {
   Resources& resources() const { return services_.resources; }
   Random& random() { return random_; }
   WarningLog& log() { return log_; }
+  const WarningLog& log() const { return log_; }
   MainThreadQueue& mainThread() { return *mainThread_; }
   // For handlers that may run after the application has gone (another thread's late notice).
   std::weak_ptr<MainThreadQueue> mainThreadHandle() const { return mainThread_; }

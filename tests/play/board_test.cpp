@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "play/board/board_controller.h"
+#include "play/board/edge_tile.h"
+#include "play/catalogue/catalogue.h"
+#include "tests/game_fixture.h"
+
+namespace halka {
+namespace {
+
+using testing::Game;
+
+// Board tests run on both levels through this table of what differs.
+struct LevelCase {
+  Level level;
+  const char* scene;
+};
+const LevelCase kLevels[] = {{Level::Easy, "SampleScene"}, {Level::Hard, "SampleSceneHard"}};
+
+std::string levelName(Level level) {
+  return level == Level::Easy ? "Easy" : "Hard";
+}
+
+// The stored solution of a puzzle, as tile names.
+std::vector<std::string> solutionTiles(Level level, int puzzle) {
+  std::vector<std::string> tiles;
+  const TextCatalogue& row = catalogues(level).solutions;
+  for (int i = 0; i < row.columns(); ++i) {
+    const std::string_view name = *row.at(puzzle, i);
+    if (name.empty()) continue;
+    tiles.push_back(geometry(level).tileName(*geometry(level).findEdge(name)));
+  }
+  return tiles;
+}
+
+void replay(Game& game, int puzzle) {
+  game.settings.setInt("BuyukSayi", 987654321);
+  game.settings.setInt("OyunSayi", puzzle);
+}
+
+// Drives one board's controller whichever level it is.
+struct Board {
+  Game& game;
+  Level level;
+
+  std::int32_t puzzle() {
+    return level == Level::Easy ? game.single<BaslangicSc>().puzzleIndex()
+                                : game.single<BaslangicScHard>().puzzleIndex();
+  }
+  std::int32_t doluSayisi() {
+    return level == Level::Easy ? game.single<BaslangicSc>().doluSayisi
+                                : game.single<BaslangicScHard>().doluSayisi;
+  }
+  bool celebrating() { return game.object("bravoPanel").panelGroup()->shown(); }
+};
+
+// ---- Game start -------------------------------------------------------------------------------
+
+struct StartCase {
+  const char* what;
+  std::optional<int> replayKey;  // BuyukSayi before the start
+  std::optional<int> puzzleKey;  // OyunSayi before the start
+  std::optional<int> played;     // the puzzle expected, when it is not a fresh draw
+  std::optional<int> replayAfter;
+};
+
+class GameStartTest : public ::testing::TestWithParam<std::tuple<LevelCase, StartCase>> {};
+
+TEST_P(GameStartTest, ChoosesThePuzzleAndKeepsBothKeys) {
+  const auto& [level, c] = GetParam();
+  Game game(7);
+  if (c.replayKey) game.settings.setInt("BuyukSayi", *c.replayKey);
+  if (c.puzzleKey) game.settings.setInt("OyunSayi", *c.puzzleKey);
+  game.load(level.scene);
+  Board board{game, level.level};
+  const int puzzle = board.puzzle();
+  ASSERT_GE(puzzle, 0);
+  ASSERT_LT(puzzle, levelTable(level.level).puzzles);
+  if (c.played) {
+    // A replay plays the stored index and leaves the key as it was.
+    EXPECT_EQ(puzzle, *c.played);
+    EXPECT_EQ(game.settings.find("OyunSayi"), c.puzzleKey);
+  } else {
+    EXPECT_EQ(game.settings.find("OyunSayi"), puzzle);
+  }
+  EXPECT_EQ(game.settings.find("BuyukSayi"), c.replayAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GameStartTest,
+    ::testing::Combine(
+        ::testing::ValuesIn(kLevels),
+        ::testing::Values(
+            StartCase{"EmptyStore", {}, {}, {}, {}}, StartCase{"ReplayOf12", 987654321, 12, 12, 0},
+            StartCase{"OtherMarkerValue", 1, 12, {}, 1},
+            StartCase{"ReplayWithoutIndex", 987654321, {}, 0, 0},
+            // A stored index that is no puzzle of the level gives a fresh puzzle, stored.
+            StartCase{"ReplayOfIndex80", 987654321, 80, {}, 0},
+            StartCase{"ReplayOfIndex70", 987654321, 70, {}, 0},
+            StartCase{"ReplayOfNegative", 987654321, -1, {}, 0},
+            StartCase{"ReplayOfHugeIndex", 987654321, 987654321, {}, 0})),
+    [](const auto& tp) {
+      return levelName(std::get<0>(tp.param).level) + std::get<1>(tp.param).what;
+    });
+
+TEST(GameStart, ReplayOfIndexBeyondTheHardLevelStillPlaysThatEasyPuzzle) {
+  Game game;
+  replay(game, 60);
+  game.load("SampleScene");
+  EXPECT_EQ(Board(game, Level::Easy).puzzle(), 60);
+}
+
+TEST(GameStart, FreshDrawsCoverTheWholeRange) {
+  Game game(3);
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    game.load("SampleSceneHard");
+    seen.insert(Board(game, Level::Hard).puzzle());
+  }
+  EXPECT_EQ(*seen.begin(), 0);
+  EXPECT_EQ(*seen.rbegin(), 56);
+  EXPECT_GT(seen.size(), 50u);
+}
+
+TEST(GameStart, ShowsTheCluesReadOnlyAndCountsTheSolution) {
+  for (const LevelCase& level : kLevels) {
+    SCOPED_TRACE(level.scene);
+    Game game;
+    replay(game, 0);
+    game.load(level.scene);
+    const BoardGeometry& g = geometry(level.level);
+    const TextCatalogue& clues = catalogues(level.level).clues;
+    for (int k = 0; k < g.cellCount(); ++k) {
+      platform::TextField* field = game.object(g.clueFieldName(k)).textField();
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(field->text(), *clues.at(0, k));
+      EXPECT_FALSE(field->interactable());
+    }
+    EXPECT_EQ(Board(game, level.level).doluSayisi(), level.level == Level::Easy ? 34 : 38);
+  }
+}
+
+TEST(GameStart, OnlyTheEasyBoardLogsTheSolutionLength) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  EXPECT_EQ(game.app.log().lines(), std::vector<std::string>{"34 :: "});
+  replay(game, 0);
+  game.load("SampleSceneHard");
+  EXPECT_EQ(game.logLines(), 1u);
+}
+
+TEST(GameStart, TheSingleBlankPuzzleShowsItsBlanksAsStored) {
+  int blankPuzzle = -1;
+  const TextCatalogue& clues = catalogues(Level::Easy).clues;
+  for (int r = 0; r < clues.rows() && blankPuzzle < 0; ++r) {
+    for (int c = 0; c < clues.columns(); ++c) {
+      if (*clues.at(r, c) == " ") blankPuzzle = r;
+    }
+  }
+  ASSERT_GE(blankPuzzle, 0);
+  Game game;
+  replay(game, blankPuzzle);
+  game.load("SampleScene");
+  int blanks = 0;
+  for (int k = 0; k < 25; ++k) {
+    const std::string shown = game.text(kEasyGeometry.clueFieldName(k));
+    EXPECT_EQ(shown, *clues.at(blankPuzzle, k));
+    blanks += shown == " ";
+  }
+  EXPECT_GT(blanks, 0);
+}
+
+// ---- Marking ----------------------------------------------------------------------------------
+
+struct MarkCase {
+  const char* before;  // the tile's mark
+  const char* pen;
+  const char* after;
+};
+
+class MarkingTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkingTest, ATapPutsThePensMarkDownOrClearsIt) {
+  const MarkCase& c = GetParam();
+  Game game;
+  game.load("SampleScene");
+  game.object("b32KP").image()->setSprite(&game.resources.sprite(c.before));
+  game.object("Pen").image()->setSprite(&game.resources.sprite(c.pen));
+  game.tap("b32KP");
+  EXPECT_EQ(game.sprite("b32KP"), c.after);
+  EXPECT_EQ(game.sprite("Pen"), c.pen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, MarkingTest,
+    ::testing::Values(MarkCase{"blank", "line", "line"}, MarkCase{"line", "line", "blank"},
+                      MarkCase{"cross", "line", "line"}, MarkCase{"blank", "cross", "cross"},
+                      MarkCase{"line", "cross", "cross"}, MarkCase{"cross", "cross", "blank"}),
+    [](const auto& tp) { return std::string(tp.param.before) + "With" + tp.param.pen; });
+
+TEST(Pen, SwitchesBetweenLineAndCrossAndRunsNoCheck) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  game.tap("b32KP");  // a line on the logged edge: every check now writes a line
+  const std::size_t lines = game.logLines();
+  EXPECT_EQ(game.sprite("Pen"), "line");
+  game.tap("Pen");
+  EXPECT_EQ(game.sprite("Pen"), "cross");
+  game.tap("Pen");
+  EXPECT_EQ(game.sprite("Pen"), "line");
+  EXPECT_EQ(game.logLines(), lines);
+  game.object("Pen").image()->setSprite(&game.resources.sprite("dot"));
+  game.tap("Pen");
+  EXPECT_EQ(game.sprite("Pen"), "line");
+}
+
+TEST(Marking, EveryTapOnAnEdgeRunsTheCheckOnce) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  game.tap("b32KP");
+  const std::size_t before = game.logLines();
+  const char* taps[] = {"a12KP", "a12KP", "f52KP", "c31KP", "c31KP", "e61KP", "a11KP"};
+  for (const char* t : taps) game.tap(t);
+  EXPECT_EQ(game.logLines() - before, std::size(taps));
+}
+
+TEST(Marking, TapsBetweenTheDotsMarkTheNearestEdge) {
+  Game game;
+  game.load("SampleScene");
+  const scenes::BoardLayout b = scenes::kBoardLayout;
+  const float cell = b.cell(5);
+  struct Tap {
+    platform::Vec2 at;  // reference units
+    const char* edge;   // empty: nothing is marked
+  };
+  const Tap taps[] = {
+      {{b.left + cell * 0.5f, b.top + cell * 0.1f}, "a12KP"},   // inside A1, near its top
+      {{b.left + cell * 0.1f, b.top + cell * 0.5f}, "a11KP"},   // inside A1, near its left
+      {{b.left + cell * 1.5f, b.top + cell * 0.9f}, "b22KP"},   // inside A2, near its bottom
+      {{b.left + cell * 0.5f, b.top - cell * 0.1f}, "a12KP"},   // just outside the top border
+      {{b.left + cell * 2.5f, b.top - cell * 0.6f}, ""},        // well outside the board
+      {{b.left + cell * 4.9f, b.top + cell * 4.5f}, "e61KP"}};  // inside E5, near its right
+  for (const Tap& t : taps) {
+    platform::GameObject* hit = game.app.tapAt(game.app.layout().toScreen(t.at));
+    EXPECT_EQ(hit ? hit->name() : "", t.edge);
+  }
+}
+
+// ---- Completion check -------------------------------------------------------------------------
+
+class CompletionTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(CompletionTest, TheLinesMustBeExactlyTheSolution) {
+  const LevelCase& level = GetParam();
+  Game game;
+  replay(game, 0);
+  game.load(level.scene);
+  Board board{game, level.level};
+  std::vector<std::string> tiles = solutionTiles(level.level, 0);
+  const std::string last = tiles.back();
+  tiles.pop_back();
+  for (const std::string& t : tiles) game.tap(t);
+  EXPECT_FALSE(board.celebrating());
+  // A cross where the last line belongs keeps it unsolved.
+  game.tap("Pen");
+  game.tap(last);
+  EXPECT_FALSE(board.celebrating());
+  // Crossing an edge off the loop changes nothing about the lines.
+  const std::string outside = geometry(level.level).tileName(1);  // A22KP, on neither loop
+  game.tap(outside);
+  EXPECT_FALSE(board.celebrating());
+  game.tap("Pen");
+  game.tap(last);  // replaces the cross: this tap completes the solution
+  EXPECT_TRUE(board.celebrating());
+}
+
+TEST_P(CompletionTest, AnExtraLineKeepsItUnsolvedAndRemovingItSolves) {
+  const LevelCase& level = GetParam();
+  Game game;
+  replay(game, 0);
+  game.load(level.scene);
+  Board board{game, level.level};
+  const std::string extra = geometry(level.level).tileName(1);
+  game.tap(extra);
+  for (const std::string& t : solutionTiles(level.level, 0)) game.tap(t);
+  EXPECT_FALSE(board.celebrating());
+  game.tap(extra);  // the removal of the last wrong line completes it
+  EXPECT_TRUE(board.celebrating());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevels, CompletionTest, ::testing::ValuesIn(kLevels),
+                         [](const auto& tp) { return levelName(tp.param.level); });
+
+TEST(Completion, TheLogLineShowsTheRunningCountsAtB32KP) {
+  // A puzzle whose loop holds A12KP and B32KP but not A22KP.
+  const BoardGeometry& g = kEasyGeometry;
+  int puzzle = -1;
+  for (int r = 0; r < kEasyLevel.puzzles && puzzle < 0; ++r) {
+    std::set<std::string> names;
+    for (const std::string& t : solutionTiles(Level::Easy, r)) names.insert(t);
+    if (names.count("a12KP") && names.count("b32KP") && !names.count("a22KP")) puzzle = r;
+  }
+  ASSERT_GE(puzzle, 0);
+  Game game;
+  replay(game, puzzle);
+  game.load("SampleScene");
+  game.tap("a12KP");
+  game.tap("a22KP");
+  EXPECT_EQ(game.logLines(), 1u);  // B32KP shows no line yet
+  game.tap("b32KP");
+  EXPECT_EQ(game.app.log().lines().back(), "True 2 3");
+  // Lines after B32KP in the order are not in the logged counts.
+  game.tap(g.tileName(g.edgeCount() - 1));
+  EXPECT_EQ(game.app.log().lines().back(), "True 2 3");
+  game.tap("a12KP");
+  EXPECT_EQ(game.app.log().lines().back(), "True 1 2");
+  EXPECT_FALSE(game.single<BaslangicSc>().IsimdenAra("A22KP"));
+}
+
+TEST(Completion, TheHardBoardLogsNothing) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleSceneHard");
+  for (const char* t : {"b32KP", "a12KP", "b32KP"}) game.tap(t);
+  EXPECT_TRUE(game.app.log().lines().empty());
+}
+
+TEST(Completion, IsimdenAraSearchesTheWholeRowAsWritten) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  const BaslangicSc& board = game.single<BaslangicSc>();
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {{"A12KP", true},  {"F52KP", true}, {"A22KP", false}, {"a12KP", false},
+                        {"G12KP", false}, {"", true},      {"A12KP ", false}};
+  for (const Case& c : cases) EXPECT_EQ(board.IsimdenAra(c.name), c.found) << c.name;
+}
+
+// ---- After the solve --------------------------------------------------------------------------
+
+void solve(Game& game, Level level) {
+  for (const std::string& t : solutionTiles(level, 0)) game.tap(t, 0);
+}
+
+TEST(Celebration, BurstsStopsTheClockAndHidesThePanelAfterTwoSeconds) {
+  Game game;
+  game.ads.completePendingLoads();
+  replay(game, 0);
+  game.load("SampleScene");
+  game.wait(5);
+  const std::string clockText = game.text("gecenZaman");
+  EXPECT_EQ(clockText, "0:5");
+  solve(game, Level::Easy);
+  EXPECT_TRUE(Board(game, Level::Easy).celebrating());
+  EXPECT_EQ(game.app.particles().created(), 4u);
+  game.wait(0.1f);
+  EXPECT_EQ(game.app.particles().created(), 26u);
+  game.wait(1.85f);
+  EXPECT_TRUE(Board(game, Level::Easy).celebrating());
+  game.wait(0.1f);
+  EXPECT_FALSE(Board(game, Level::Easy).celebrating());
+  EXPECT_EQ(game.text("gecenZaman"), clockText);
+  EXPECT_EQ(game.object("gecenZaman").label()->color(), (platform::Color{1, 0, 0, 1}));
+}
+
+TEST(Celebration, ACrossAfterTheSolveCelebratesAgainWithANewRequest) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  solve(game, Level::Easy);
+  game.wait(2.5f);
+  ASSERT_FALSE(Board(game, Level::Easy).celebrating());
+  game.ads.completePendingLoads();
+  game.tap("Pen");
+  game.tap("a22KP");
+  EXPECT_TRUE(Board(game, Level::Easy).celebrating());
+  EXPECT_EQ(game.app.particles().created(), 30u);
+  // The first celebration's request was waiting for an interstitial; this one's too. The first
+  // to step after the load shows it.
+  EXPECT_EQ(game.ads.stats().shown, 1);
+}
+
+TEST(Celebration, LeavingTheBoardEndsItsWaitingTasks) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  solve(game, Level::Easy);
+  game.load("SampleScene");
+  game.wait(3);
+  EXPECT_EQ(game.app.particles().created(), 4u);
+  EXPECT_FALSE(Board(game, Level::Easy).celebrating());
+}
+
+TEST(Solution, ShowsThePictureAndLeavesTheClockStopped) {
+  const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / "halka-pics";
+  std::filesystem::create_directories(assets / "Sprites" / "bb");
+  { std::ofstream(assets / "Sprites" / "bb" / "resim9.svg") << "<svg/>"; }
+  Game game(1, assets);
+  replay(game, 9);
+  game.load("SampleSceneHard");
+  game.wait(1);
+  game.tap("SonucGoster");
+  EXPECT_TRUE(game.object("cozumPanel").panelGroup()->shown());
+  EXPECT_FALSE(game.object("topPanel").panelGroup()->shown());
+  EXPECT_FALSE(game.object("ustPanel").panelGroup()->shown());
+  EXPECT_EQ(game.sprite("cozumPanelim"), "Sprites/bb/resim9");
+  // The board cannot be tapped through the solution panel.
+  game.tap("a12KP");
+  EXPECT_EQ(game.sprite("a12KP"), "blank");
+  game.tap("SonucGosterKapat");
+  EXPECT_FALSE(game.object("cozumPanel").panelGroup()->shown());
+  EXPECT_TRUE(game.object("topPanel").panelGroup()->shown());
+  const std::string stopped = game.text("gecenZaman");
+  game.wait(3);
+  EXPECT_EQ(game.text("gecenZaman"), stopped);
+  EXPECT_EQ(game.object("gecenZaman").label()->color(), (platform::Color{1, 0, 0, 1}));
+  std::filesystem::remove_all(assets);
+}
+
+TEST(Solution, AMissingPictureLeavesTheImageEmpty) {
+  Game game;
+  replay(game, 3);
+  game.load("SampleScene");
+  game.tap("SonucGoster");
+  EXPECT_TRUE(game.object("cozumPanel").panelGroup()->shown());
+  EXPECT_EQ(game.object("cozumPanelim").image()->sprite(), nullptr);
+}
+
+TEST(Replay, RestartsTheSamePuzzleWithAFreshBoard) {
+  for (const LevelCase& level : kLevels) {
+    SCOPED_TRACE(level.scene);
+    Game game;
+    game.load(level.scene);
+    const int puzzle = Board(game, level.level).puzzle();
+    game.tap("a12KP");
+    game.wait(3);
+    game.tap("YenidenAc");
+    EXPECT_EQ(game.app.scene()->name(), level.scene);
+    EXPECT_EQ(Board(game, level.level).puzzle(), puzzle);
+    EXPECT_EQ(game.settings.find("BuyukSayi"), 0);
+    EXPECT_EQ(game.sprite("a12KP"), "blank");
+    EXPECT_EQ(game.text("gecenZaman"), "0:0");
+  }
+}
+
+TEST(Replay, WritesTheMarkerBeforeTheLoad) {
+  Game game;
+  game.load("SampleScene");
+  game.single<BaslangicSc>().YenidenAc();
+  EXPECT_EQ(game.settings.find("BuyukSayi"), 987654321);
+  EXPECT_TRUE(game.app.loadPending());
+}
+
+TEST(Leaving, BackGoesToTheMenuAndQuitKeepsTheStore) {
+  Game game;
+  game.load("SampleSceneHard");
+  game.tap("LoadTheGame");
+  EXPECT_EQ(game.app.scene()->name(), "AnaEkran");
+  game.load("SampleScene");
+  const auto keys = game.settings.entries();
+  game.tap("QuitFromApp");
+  EXPECT_TRUE(game.app.quitRequested());
+  EXPECT_EQ(game.settings.entries(), keys);
+}
+
+}  // namespace
+}  // namespace halka
