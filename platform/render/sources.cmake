@@ -1,0 +1,1 @@
+# Scene renderer and drawing interface sources.

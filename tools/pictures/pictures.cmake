@@ -1,0 +1,1 @@
+# Solution pictures and game pictures.
