@@ -85,7 +85,8 @@ struct TextStyle {
   bool bold = false;
 };
 
-class TextField : public Widget {
+// Text drawn in its object's rectangle.
+class TextWidget : public Widget {
  public:
   using Widget::Widget;
   const std::string& text() const { return text_; }
@@ -94,38 +95,35 @@ class TextField : public Widget {
     text_ = std::move(text);
     changed();
   }
+  TextStyle style;
+
+ private:
+  std::string text_;
+};
+
+class TextField : public TextWidget {
+ public:
+  using TextWidget::TextWidget;
   bool interactable() const { return interactable_; }
   void setInteractable(bool on) {
     if (interactable_ == on) return;
     interactable_ = on;
     changed();
   }
-  TextStyle style;
 
  private:
-  std::string text_;
   bool interactable_ = true;
 };
 
-class Label : public Widget {
+class Label : public TextWidget {
  public:
-  using Widget::Widget;
-  const std::string& text() const { return text_; }
-  void setText(std::string text) {
-    if (text_ == text) return;
-    text_ = std::move(text);
-    changed();
-  }
+  using TextWidget::TextWidget;
   Color color() const { return style.color; }
   void setColor(Color color) {
     if (style.color == color) return;
     style.color = color;
     changed();
   }
-  TextStyle style;
-
- private:
-  std::string text_;
 };
 
 // Shown: opacity 1, interactive, blocking input to what lies behind it. Hidden: opacity 0, not
