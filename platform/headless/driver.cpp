@@ -1,0 +1,450 @@
+#include "platform/headless/driver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+#include "platform/ads/local_ad_service.h"
+#include "platform/core/clock.h"
+#include "platform/core/file_settings_store.h"
+#include "platform/core/settings_store.h"
+#include "platform/headless/state_dump.h"
+#include "platform/resources/resources.h"
+
+namespace halka::platform::headless {
+namespace {
+
+constexpr double kDefaultStep = 1.0 / 60;
+// How far from a whole number of frames a wait may fall and still count as that number.
+constexpr double kFrameTolerance = 1e-6;
+
+template <typename Int>
+bool parseInteger(std::string_view text, Int& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// A finite number that also fits a float, since the platform keeps coordinates and times as floats.
+bool parseReal(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value) &&
+         std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+std::string inQuotes(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// The words of a script line, up to its comment.
+std::vector<std::string_view> words(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  std::vector<std::string_view> result;
+  constexpr std::string_view kSpace = " \t\r";
+  for (std::size_t i = line.find_first_not_of(kSpace); i != std::string_view::npos;) {
+    const std::size_t end = line.find_first_of(kSpace, i);
+    result.push_back(line.substr(i, end == std::string_view::npos ? end : end - i));
+    i = end == std::string_view::npos ? end : line.find_first_not_of(kSpace, end);
+  }
+  return result;
+}
+
+enum class Op {
+  Load,
+  Tap,
+  TapAt,
+  Frame,
+  Step,
+  Wait,
+  Screen,
+  AdReady,
+  AdFail,
+  AdClose,
+  AdDelay,
+  AdManual,
+  Set,
+  Dump,
+  Snapshot,
+};
+
+struct Command {
+  Op op = Op::Dump;
+  std::string name;  // scene, object or settings key
+  double x = 0, y = 0;
+  std::int64_t n = 0, m = 0;
+};
+
+struct Syntax {
+  std::string_view verb;
+  std::size_t minArgs, maxArgs;
+  std::string_view usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"load", 1, 1, "load SCENE"},
+    {"tap", 1, 1, "tap NAME"},
+    {"tapat", 2, 2, "tapat X Y"},
+    {"frame", 0, 1, "frame [N]"},
+    {"step", 1, 1, "step SECONDS"},
+    {"wait", 1, 1, "wait SECONDS"},
+    {"screen", 2, 2, "screen WIDTH HEIGHT"},
+    {"ad", 1, 2, "ad ready | ad fail | ad close | ad delay SECONDS | ad delay manual"},
+    {"set", 2, 2, "set KEY VALUE"},
+    {"dump", 0, 0, "dump"},
+    {"snapshot", 1, 1, "snapshot FILE"},
+};
+
+// The command on a line that has words, or nothing with the reason in `error`. Checks the form
+// only: whether a scene or an object exists depends on the run.
+std::optional<Command> parseCommand(std::span<const std::string_view> line, std::string& error) {
+  const std::string_view verb = line[0];
+  const std::span<const std::string_view> args = line.subspan(1);
+  const Syntax* syntax = nullptr;
+  for (const Syntax& s : kSyntax) {
+    if (s.verb == verb) syntax = &s;
+  }
+  if (!syntax) {
+    error = "unknown command " + inQuotes(verb);
+    return std::nullopt;
+  }
+  if (args.size() < syntax->minArgs || args.size() > syntax->maxArgs) {
+    error = "expected " + std::string(syntax->usage);
+    return std::nullopt;
+  }
+  const auto bad = [&](std::string_view what, std::string_view text) {
+    error = "bad " + std::string(what) + " " + inQuotes(text);
+    return std::nullopt;
+  };
+
+  Command c;
+  if (verb == "load" || verb == "tap") {
+    c.op = verb == "load" ? Op::Load : Op::Tap;
+    c.name = args[0];
+  } else if (verb == "tapat") {
+    c.op = Op::TapAt;
+    if (!parseReal(args[0], c.x)) return bad("x coordinate", args[0]);
+    if (!parseReal(args[1], c.y)) return bad("y coordinate", args[1]);
+  } else if (verb == "frame") {
+    c.op = Op::Frame;
+    c.n = 1;
+    if (!args.empty() && (!parseInteger(args[0], c.n) || c.n < 1 || c.n > kMaxFramesPerCommand)) {
+      return bad("frame count (1 to " + std::to_string(kMaxFramesPerCommand) + ")", args[0]);
+    }
+  } else if (verb == "step") {
+    c.op = Op::Step;
+    if (!parseReal(args[0], c.x) || c.x <= 0) return bad("frame step (seconds > 0)", args[0]);
+  } else if (verb == "wait") {
+    c.op = Op::Wait;
+    if (!parseReal(args[0], c.x) || c.x < 0) return bad("wait (seconds >= 0)", args[0]);
+  } else if (verb == "screen") {
+    c.op = Op::Screen;
+    constexpr std::int64_t kMaxSide = std::numeric_limits<int>::max();
+    if (!parseInteger(args[0], c.n) || c.n < 1 || c.n > kMaxSide) {
+      return bad("screen width", args[0]);
+    }
+    if (!parseInteger(args[1], c.m) || c.m < 1 || c.m > kMaxSide) {
+      return bad("screen height", args[1]);
+    }
+  } else if (verb == "ad") {
+    const std::string_view what = args[0];
+    if (what == "delay") {
+      if (args.size() != 2) {
+        error = "expected ad delay SECONDS | ad delay manual";
+        return std::nullopt;
+      }
+      c.op = Op::AdDelay;
+      if (args[1] == "manual") {
+        c.op = Op::AdManual;
+      } else if (!parseReal(args[1], c.x) || c.x < 0) {
+        return bad("advertisement delay (seconds >= 0, or manual)", args[1]);
+      }
+    } else if (args.size() == 1 && (what == "ready" || what == "fail" || what == "close")) {
+      c.op = what == "ready" ? Op::AdReady : what == "fail" ? Op::AdFail : Op::AdClose;
+    } else {
+      error = "expected " + std::string(syntax->usage);
+      return std::nullopt;
+    }
+  } else if (verb == "snapshot") {
+    c.op = Op::Snapshot;
+    c.name = args[0];
+  } else if (verb == "set") {
+    c.op = Op::Set;
+    c.name = args[0];
+    std::int32_t value = 0;
+    if (!parseInteger(args[1], value)) return bad("settings value (an int32)", args[1]);
+    c.n = value;
+  }
+  return c;
+}
+
+// One run: the services, the application and the script's clock.
+class Session {
+ public:
+  Session(const Options& options, std::ostream& out)
+      : settings_(makeSettings(options)),
+        resources_(options.assetRoot),
+        app_({*settings_, ads_, resources_, clock_}, options.seed),
+        out_(&out),
+        snapshot_(options.snapshot) {
+    if (fileSettings_) {
+      fileSettings_->setWriteFailureHandler(
+          [this](const std::string& message) { app_.log().warn(message); });
+    }
+    app_.addFrameHook([this](float now) { ads_.advance(now); });
+    app_.setScreen(options.screen);
+  }
+
+  // Registers the scenes and loads the first one; returns an error, empty when there is none.
+  std::string start(const HeadlessGame& game) {
+    if (game.registerScenes) game.registerScenes(app_);
+    if (!app_.hasScene(game.firstScene)) return "no scene named " + inQuotes(game.firstScene);
+    app_.loadScene(game.firstScene);
+    app_.performPendingLoad();
+    return {};
+  }
+
+  // Carries the command out; returns an error, empty when there is none.
+  std::string execute(const Command& c) {
+    if (app_.quitRequested() && c.op != Op::Dump) return {};
+    switch (c.op) {
+      case Op::Load:
+        if (!app_.hasScene(c.name)) return "no scene named " + inQuotes(c.name);
+        app_.loadScene(c.name);
+        app_.performPendingLoad();
+        return {};
+      case Op::Tap: {
+        const Scene* scene = app_.scene();
+        const GameObject* object = scene ? scene->find(c.name) : nullptr;
+        if (!object) {
+          return "no object named " + inQuotes(c.name) + " in scene " +
+                 inQuotes(scene ? scene->name() : "");
+        }
+        tap(app_.layout().toScreen(object->rect()).centre());
+        return {};
+      }
+      case Op::TapAt:
+        tap({static_cast<float>(c.x), static_cast<float>(c.y)});
+        return {};
+      case Op::Frame:
+        runFrames(c.n);
+        return {};
+      case Op::Step:
+        step_ = c.x;
+        return {};
+      case Op::Wait: {
+        const double frames = std::ceil(c.x / step_ - kFrameTolerance);
+        if (frames > static_cast<double>(kMaxFramesPerCommand)) {
+          return "wait needs more than " + std::to_string(kMaxFramesPerCommand) +
+                 " frames at this step";
+        }
+        runFrames(std::max<std::int64_t>(1, static_cast<std::int64_t>(frames)));
+        return {};
+      }
+      case Op::Screen:
+        app_.setScreen({static_cast<int>(c.n), static_cast<int>(c.m)});
+        return {};
+      case Op::AdReady:
+        ads_.completePendingLoads();
+        return {};
+      case Op::AdFail:
+        ads_.failPendingLoads();
+        return {};
+      case Op::AdClose:
+        if (ads_.closeShown()) ads_.waitForNotices();
+        return {};
+      case Op::AdDelay:
+        ads_.setLoadDelay(static_cast<float>(c.x));
+        return {};
+      case Op::AdManual:
+        ads_.setLoadDelay(std::nullopt);
+        return {};
+      case Op::Set:
+        app_.settings().setInt(c.name, static_cast<std::int32_t>(c.n));
+        return {};
+      case Op::Dump:
+        writeStateDump(*out_, app_, ads_);
+        *out_ << '\n' << std::flush;
+        return {};
+      case Op::Snapshot:
+        if (!snapshot_) return "this program cannot draw: snapshot needs a front end";
+        return snapshot_(app_, ads_, c.name);
+    }
+    return {};
+  }
+
+ private:
+  std::unique_ptr<SettingsStore> makeSettings(const Options& options) {
+    if (!options.settingsFile) return std::make_unique<MemorySettingsStore>();
+    auto file = std::make_unique<FileSettingsStore>(*options.settingsFile);
+    fileSettings_ = file.get();
+    return file;
+  }
+
+  // The clock is summed in double and handed to the game as a float, so that a long script does
+  // not drift by the float rounding of every step.
+  void runFrame() {
+    elapsed_ += step_;
+    clock_.set(static_cast<float>(elapsed_));
+    app_.frame();
+  }
+
+  void runFrames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count && !app_.quitRequested(); ++i) runFrame();
+  }
+
+  // The overlay of an interstitial takes every tap while it is on screen.
+  void tap(Vec2 pixel) {
+    if (!ads_.interstitialOnScreen()) app_.queueTap(pixel);
+    runFrame();
+  }
+
+  // Declared before the application, which refers to them until it has gone. fileSettings_ comes
+  // first because makeSettings sets it while settings_ is being initialised.
+  FileSettingsStore* fileSettings_ = nullptr;
+  std::unique_ptr<SettingsStore> settings_;
+  LocalAdService ads_;
+  Resources resources_;
+  ManualClock clock_;
+  Application app_;
+  std::ostream* out_;
+  SnapshotWriter snapshot_;
+  double elapsed_ = 0;
+  double step_ = kDefaultStep;
+};
+
+}  // namespace
+
+std::optional<Options> parseCommandLine(std::span<const std::string_view> args,
+                                        const std::filesystem::path& defaultAssetRoot,
+                                        std::string& error) {
+  Options options;
+  options.assetRoot = defaultAssetRoot;
+  for (const std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--headless") {
+      options.headless = true;
+      continue;
+    }
+    const bool takesValue = arg == "--settings" || arg == "--seed" || arg == "--screen" ||
+                            arg == "--script" || arg == "--assets";
+    if (!takesValue) {
+      error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + inQuotes(arg);
+      return std::nullopt;
+    }
+    // A value that looks like an option is one the user forgot to give.
+    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+      error = "option " + std::string(arg) + " needs a value";
+      return std::nullopt;
+    }
+    const std::string_view value = args[++i];
+    if (arg == "--settings") {
+      options.settingsFile = std::filesystem::path(value);
+    } else if (arg == "--script") {
+      options.script = std::filesystem::path(value);
+    } else if (arg == "--assets") {
+      options.assetRoot = std::filesystem::path(value);
+    } else if (arg == "--seed") {
+      if (!parseInteger(value, options.seed)) {
+        error = "bad seed " + inQuotes(value) + " (a whole number from 0 to 2^64 - 1)";
+        return std::nullopt;
+      }
+    } else {
+      const std::size_t x = value.find('x');
+      int width = 0, height = 0;
+      if (x == std::string_view::npos || !parseInteger(value.substr(0, x), width) ||
+          !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1) {
+        error = "bad screen size " + inQuotes(value) + " (WIDTHxHEIGHT in pixels, e.g. 1080x1920)";
+        return std::nullopt;
+      }
+      options.screen = {width, height};
+    }
+  }
+  return options;
+}
+
+void writeUsage(std::ostream& out, const std::filesystem::path& defaultAssetRoot) {
+  out << "usage: halka --headless [--script FILE] [--settings FILE] [--seed N] [--screen WxH]\n"
+         "                        [--assets DIR]\n"
+         "       halka --help\n"
+         "\n"
+         "  --headless       run without a window, one scripted command per line, from FILE or\n"
+         "                   standard input\n"
+         "  --script FILE    read the commands from FILE\n"
+         "  --settings FILE  keep the settings in FILE (default: in memory, for this run only)\n"
+         "  --seed N         seed of the game's random numbers (default 1)\n"
+         "  --screen WxH     screen size in pixels (default 1080x1920)\n"
+         "  --assets DIR     folder of the pictures (default "
+      << defaultAssetRoot.string()
+      << ")\n"
+         "  --help           print this and exit\n"
+         "\n"
+         "Without --headless halka opens the game's window, the desktop front end; its options\n"
+         "follow below.\n"
+         "\n"
+         "Script commands ('#' starts a comment):\n"
+         "  load SCENE          load a scene between frames\n"
+         "  tap NAME            tap the centre of object NAME, then run one frame\n"
+         "  tapat X Y           tap screen pixel (X, Y), then run one frame\n"
+         "  frame [N]           run N frames (default 1)\n"
+         "  step S              frame step in seconds (default 1/60)\n"
+         "  wait S              run frames until S seconds have passed (at least one frame)\n"
+         "  screen W H          change the screen size\n"
+         "  ad ready | ad fail  complete or fail every pending advertisement load\n"
+         "  ad close            close the interstitial on screen\n"
+         "  ad delay S|manual   loads complete by themselves after S seconds, or wait again\n"
+         "  set KEY VALUE       write an int32 setting\n"
+         "  dump                print the state as one line of JSON\n"
+         "  snapshot FILE       write the current frame as a PNG\n"
+         "A tap while an interstitial is on screen is swallowed by it. After the game quits only\n"
+         "dump is carried out. Errors name the script line and exit with status 2.\n";
+}
+
+int runHeadless(const HeadlessGame& game, const Options& options, std::istream& standardInput,
+                std::ostream& out, std::ostream& err) {
+  std::ifstream file;
+  std::istream* script = &standardInput;
+  if (options.script) {
+    file.open(*options.script);
+    if (!file) {
+      err << "halka: cannot read the script " << options.script->string() << '\n';
+      return kUsageError;
+    }
+    script = &file;
+  }
+
+  Session session(options, out);
+  if (const std::string error = session.start(game); !error.empty()) {
+    err << "halka: " << error << '\n';
+    return kUsageError;
+  }
+  std::string line;
+  for (std::size_t number = 1; std::getline(*script, line); ++number) {
+    const std::vector<std::string_view> lineWords = words(line);
+    if (lineWords.empty()) continue;
+    std::string error;
+    if (const std::optional<Command> command = parseCommand(lineWords, error)) {
+      error = session.execute(*command);
+    }
+    if (!error.empty()) {
+      err << "line " << number << ": " << error << '\n';
+      return kUsageError;
+    }
+  }
+  return 0;
+}
+
+}  // namespace halka::platform::headless

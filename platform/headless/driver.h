@@ -1,0 +1,106 @@
+// The headless driver: runs the application without a window, one scripted command per line, for
+// tests and automation (`halka --headless`). It knows nothing of the game: the program hands it a
+// HeadlessGame that registers the scenes and names the first one.
+//
+// runHeadless owns everything it creates for one run: the settings store, a LocalAdService, the
+// resources, a ManualClock and the Application. It runs on the calling thread, which is the main
+// thread of that application; only the advertising service's notices use a thread of their own,
+// and `ad close` waits for them. Nothing here sleeps: time is whatever the script says.
+//
+// The run starts on the first scene at time 0, loaded between frames. Commands ('#' starts a
+// comment, blank lines are skipped, words are separated by spaces or tabs):
+//
+//   load SCENE    request the scene and perform the load between frames, as a front end does
+//   tap NAME      a tap at the centre of the scene's object NAME, in screen pixels
+//   tapat X Y     a tap at screen pixel (X, Y)
+//                 A tap is queued and one frame is run (the clock advanced by the step first), so
+//                 the game handles it inside that frame, through hit testing, as on a device:
+//                 whatever takes taps in front of the point gets it. While an interstitial is on
+//                 screen it covers the game and swallows the tap; the frame still runs.
+//   frame [N]     run N frames (1 ≤ N, default 1), each advancing the clock by the step first
+//   step S        the frame step in seconds (S > 0; default 1/60)
+//   wait S        run ⌈S / step⌉ frames, at least one, so the clock advances by S (S ≥ 0). A
+//                 quotient within a millionth of a whole number counts as that number: `wait 4.15`
+//                 at 1/60 runs 249 frames although 4.15 / (1/60) is a hair above 249 in binary.
+//   screen W H    the screen size in pixels (W, H ≥ 1); the game sees it from the next frame
+//   ad ready      every pending advertisement load completes
+//   ad fail       every pending advertisement load fails
+//   ad close      the player closes the interstitial on screen (nothing when none is); returns
+//                 once the closed notice has been delivered, so the work it hands to the main
+//                 thread runs at the start of the next frame
+//   ad delay S    loads requested from now on complete by themselves S seconds of platform time
+//                 later (S ≥ 0); `ad delay manual` goes back to waiting for ready or fail, the
+//                 default
+//   set KEY VAL   write an int32 to the settings store
+//   dump          print the state as one line of JSON (see state_dump.h)
+//   snapshot FILE write the current frame as a PNG through the options' snapshot writer (the
+//                 driver draws nothing itself); an error when the program gives none
+//
+// A run of frames stops early when the game quits. Once it has quit, only dump is carried out;
+// every other command is still checked for form (a known command with well-formed arguments) and
+// then skipped, since nothing can change any more. An unknown command, a malformed argument, a
+// scene or object that does not exist, or more than kMaxFramesPerCommand frames in one command
+// stops the run with "line N: message" on the error stream and status 2; the end of the script
+// gives status 0.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/application.h"
+#include "platform/core/types.h"
+
+namespace halka::platform {
+class LocalAdService;
+}
+
+namespace halka::platform::headless {
+
+// Draws the application's current frame, with the service's advertising overlay, into a PNG file;
+// returns the error, empty on success.
+using SnapshotWriter = std::function<std::string(const Application&, const LocalAdService&,
+                                                 const std::filesystem::path&)>;
+
+struct HeadlessGame {
+  // Called once on the new application, before the first load.
+  std::function<void(Application&)> registerScenes;
+  std::string firstScene;
+};
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  // A FileSettingsStore at this path; without it the settings live in memory for the run.
+  std::optional<std::filesystem::path> settingsFile;
+  std::uint64_t seed = 1;
+  ScreenSize screen{1080, 1920};
+  // The script; standard input without it.
+  std::optional<std::filesystem::path> script;
+  std::filesystem::path assetRoot;
+  // For `snapshot`; set by the program from a front end's drawing code.
+  SnapshotWriter snapshot;
+};
+
+// A typo such as `wait 36000` must not keep an automated run busy for hours.
+inline constexpr std::int64_t kMaxFramesPerCommand = 1'000'000;
+inline constexpr int kUsageError = 2;
+
+// The program's arguments after its name. Empty on a malformed command line, with the reason in
+// `error`; --help wins over everything else on the line.
+std::optional<Options> parseCommandLine(std::span<const std::string_view> args,
+                                        const std::filesystem::path& defaultAssetRoot,
+                                        std::string& error);
+void writeUsage(std::ostream& out, const std::filesystem::path& defaultAssetRoot);
+
+// Runs the script of options.script, or `standardInput` without one; dumps go to `out`, errors to
+// `err`. Returns the exit status.
+int runHeadless(const HeadlessGame& game, const Options& options, std::istream& standardInput,
+                std::ostream& out, std::ostream& err);
+
+}  // namespace halka::platform::headless

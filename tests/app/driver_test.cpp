@@ -1,0 +1,316 @@
+// The headless driver's command language and command line, on a one-button game where that shows
+// the fault best and on the real game where the game's own state is the evidence.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/script_run.h"
+
+namespace halka::testing {
+namespace {
+
+using platform::Application;
+using platform::Scene;
+using ::testing::HasSubstr;
+
+// One scene: button "B" at (100, 100), 200 × 100 reference units, that records the frame it was
+// pressed in, and button "Q" that quits.
+struct ButtonGame {
+  std::vector<std::uint64_t> clicks;
+
+  headless::HeadlessGame game() {
+    return {[this](Application& app) {
+              app.registerScene("Only", [this](Scene& s) {
+                s.create("B", {100, 100, 200, 100}).addButton([this, &s] {
+                  clicks.push_back(s.app().frameIndex());
+                });
+                s.create("Q", {100, 1500, 200, 100}).addButton([&s] { s.app().quit(); });
+              });
+            },
+            "Only"};
+  }
+  ScriptRun run(std::string_view script, headless::Options options = {}) {
+    return runScript(script, options, game());
+  }
+};
+
+TEST(HeadlessTap, IsQueuedAndHandledInsideTheOneFrameItRuns) {
+  ButtonGame g;
+  const ScriptRun run = g.run("tap B\ndump\nframe 2\ntap B\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(g.clicks, (std::vector<std::uint64_t>{1, 4}));
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0].at("frame"), 1);
+  EXPECT_FLOAT_EQ(run.dumps[0].at("time").get<float>(), 1.0f / 60);
+  EXPECT_EQ(run.dumps[1].at("frame"), 4);
+}
+
+struct LayoutCase {
+  platform::ScreenSize screen;
+  std::vector<float> rect;  // B in screen pixels
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.screen.width << "x" << c.screen.height;
+  }
+};
+
+class HeadlessLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+// The dump and both tap commands work in screen pixels, through the fitted layout.
+TEST_P(HeadlessLayout, TapsAndRectsAreInScreenPixels) {
+  const LayoutCase& c = GetParam();
+  ButtonGame g;
+  headless::Options options;
+  options.screen = c.screen;
+  const float centreX = c.rect[0] + c.rect[2] / 2;
+  const float centreY = c.rect[1] + c.rect[3] / 2;
+  const ScriptRun run = g.run("tap B\ntapat " + std::to_string(centreX) + " " +
+                                  std::to_string(centreY) + "\ntapat 5 5\ndump\n",
+                              options);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(g.clicks.size(), 2u);
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(object(run.dumps[0], "B").at("rect"), json(c.rect));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeadlessLayout,
+                         ::testing::Values(LayoutCase{{1080, 1920}, {100, 100, 200, 100}},
+                                           LayoutCase{{540, 960}, {50, 50, 100, 50}},
+                                           // Sideways: centred, with bars left and right.
+                                           LayoutCase{{2160, 1920}, {640, 100, 200, 100}},
+                                           // Narrow: bars above and below.
+                                           LayoutCase{{540, 1920}, {50, 530, 100, 50}}));
+
+TEST(HeadlessScreen, ScreenCommandChangesTheLayoutOfLaterTaps) {
+  ButtonGame g;
+  // The reference centre of B, which the sideways screen moves 540 pixels right.
+  const ScriptRun run = g.run("screen 2160 1920\ntapat 200 150\ntapat 740 150\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(g.clicks, (std::vector<std::uint64_t>{2}));
+  EXPECT_EQ(object(run.dumps.at(0), "B").at("rect"), (json{640, 100, 200, 100}));
+}
+
+// A script on one line, for test names.
+std::string oneLine(std::string script) {
+  std::replace(script.begin(), script.end(), '\n', ';');
+  return script;
+}
+
+struct ClockCase {
+  const char* script;
+  int frames;
+  float time;
+  friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << oneLine(c.script); }
+};
+
+class HeadlessClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(HeadlessClock, FramesAdvanceTheClockByTheStep) {
+  const ClockCase& c = GetParam();
+  ButtonGame g;
+  const ScriptRun run = g.run(std::string(c.script) + "\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].at("frame"), c.frames);
+  EXPECT_EQ(run.dumps[0].at("time").get<float>(), c.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HeadlessClock,
+    ::testing::Values(ClockCase{"frame", 1, 1.0f / 60}, ClockCase{"frame 3", 3, 0.05f},
+                      // 4.15 / (1/60) is a hair above 249 in binary; still 249 frames.
+                      ClockCase{"wait 4.15", 249, 4.15f}, ClockCase{"wait 0", 1, 1.0f / 60},
+                      ClockCase{"step 0.25\nwait 1", 4, 1},
+                      ClockCase{"step 0.25\nwait 0.3", 2, 0.5f},
+                      ClockCase{"step 0.5\nframe 2\nstep 0.25\nframe", 3, 1.25f},
+                      // Ten minutes of frames land on the exact time: no float drift.
+                      ClockCase{"wait 600", 36000, 600}));
+
+TEST(HeadlessScript, LinesAreWordsUpToTheirComment) {
+  ButtonGame g;
+  const ScriptRun run = g.run("\t tap  B # the button\r\n   \n# only a comment\ndump # now\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(g.clicks.size(), 1u);
+  EXPECT_EQ(run.dumps.size(), 1u);
+}
+
+struct ErrorCase {
+  const char* script;
+  int line;
+  const char* message;
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << oneLine(c.script); }
+};
+
+class HeadlessError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(HeadlessError, NamesTheLineAndExitsWithStatusTwo) {
+  const ErrorCase& c = GetParam();
+  const ScriptRun run = runScript(c.script);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.errors, HasSubstr("line " + std::to_string(c.line) + ": " + c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HeadlessError,
+    ::testing::Values(
+        ErrorCase{"frob", 1, "unknown command 'frob'"},
+        ErrorCase{"dump\n\n# comment\ntap Nowhere", 4, "no object named 'Nowhere'"},
+        // The menu's objects are gone once the board has loaded.
+        ErrorCase{"load SampleScene\ntap LoadTheLevelEasy", 2, "no object named"},
+        ErrorCase{"load Nowhere", 1, "no scene named 'Nowhere'"},
+        ErrorCase{"tap", 1, "expected tap NAME"}, ErrorCase{"dump now", 1, "expected dump"},
+        ErrorCase{"frame 2 3", 1, "expected frame [N]"}, ErrorCase{"frame 0", 1, "bad frame"},
+        ErrorCase{"frame 1000001", 1, "bad frame"}, ErrorCase{"frame two", 1, "bad frame"},
+        ErrorCase{"step 0", 1, "bad frame step"}, ErrorCase{"step -0.5", 1, "bad frame step"},
+        ErrorCase{"step nan", 1, "bad frame step"}, ErrorCase{"wait -1", 1, "bad wait"},
+        ErrorCase{"wait inf", 1, "bad wait"}, ErrorCase{"wait 1e40", 1, "bad wait"},
+        ErrorCase{"step 0.0001\nwait 101", 2, "wait needs more than 1000000 frames"},
+        ErrorCase{"tapat 10", 1, "expected tapat X Y"}, ErrorCase{"tapat 10 y", 1, "bad y"},
+        ErrorCase{"screen 0 100", 1, "bad screen width"},
+        ErrorCase{"screen 100 1.5", 1, "bad screen height"},
+        ErrorCase{"ad sideways", 1, "expected ad ready"},
+        ErrorCase{"ad ready now", 1, "expected ad ready"},
+        ErrorCase{"ad delay", 1, "expected ad delay"},
+        ErrorCase{"ad delay -1", 1, "bad advertisement delay"},
+        ErrorCase{"set OyunSayi 2147483648", 1, "bad settings value"},
+        ErrorCase{"set OyunSayi +1", 1, "bad settings value"},
+        ErrorCase{"set OyunSayi 12x", 1, "bad settings value"},
+        ErrorCase{"set OyunSayi", 1, "expected set KEY VALUE"}));
+
+TEST(HeadlessScript, AnErrorStopsTheRun) {
+  const ScriptRun run = runScript("dump\nfrob\ndump\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors, "line 2: unknown command 'frob'\n");
+  EXPECT_EQ(run.dumps.size(), 1u);
+}
+
+TEST(HeadlessScript, AfterQuitOnlyDumpRunsButEveryLineIsStillChecked) {
+  ButtonGame g;
+  const ScriptRun quiet =
+      g.run("tap Q\ntap B\ntap Nowhere\nload Nowhere\nframe 5\nset K 1\ndump\n");
+  EXPECT_EQ(quiet.status, 0) << quiet.errors;
+  EXPECT_TRUE(g.clicks.empty());
+  ASSERT_EQ(quiet.dumps.size(), 1u);
+  EXPECT_EQ(quiet.dumps[0].at("quit"), true);
+  EXPECT_EQ(quiet.dumps[0].at("frame"), 1);
+  EXPECT_EQ(quiet.dumps[0].at("settings"), json::object());
+
+  const ScriptRun typo = g.run("tap Q\nframe x\n");
+  EXPECT_EQ(typo.status, 2);
+  EXPECT_THAT(typo.errors, HasSubstr("line 2: bad frame count"));
+}
+
+TEST(HeadlessScript, UnknownFirstSceneFailsBeforeTheScript) {
+  const ScriptRun run = runScript("dump\n", {}, {[](Application&) {}, "Nowhere"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.errors, HasSubstr("no scene named 'Nowhere'"));
+  EXPECT_TRUE(run.dumps.empty());
+}
+
+TEST(HeadlessAds, ManualDelayMakesLaterLoadsWaitForACommandAgain) {
+  const ScriptRun run =
+      runScript("ad delay 0.1\nad delay manual\nload SampleScene\nwait 1\ndump\nad ready\ndump\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0].at("ads").at("interstitial"), "loading");
+  EXPECT_EQ(run.dumps[1].at("ads").at("interstitial"), "ready");
+}
+
+TEST(HeadlessOptions, SeedChoosesTheFreshPuzzleReproducibly) {
+  std::set<int> puzzles;
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    headless::Options options;
+    options.seed = seed;
+    const auto puzzle = [&] {
+      const ScriptRun run = runScript("load SampleScene\ndump\n", options);
+      return run.dumps.at(0).at("settings").at("OyunSayi").get<int>();
+    };
+    const int first = puzzle();
+    EXPECT_EQ(puzzle(), first) << "seed " << seed;
+    puzzles.insert(first);
+  }
+  EXPECT_GT(puzzles.size(), 1u);
+}
+
+TEST(HeadlessOptions, SettingsFileOutlivesTheRun) {
+  TempDir dir;
+  headless::Options options;
+  options.settingsFile = dir.path() / "halka" / "settings";
+  ASSERT_EQ(runScript("set OyunSayi 7\n", options).status, 0);
+  const ScriptRun second = runScript("dump\n", options);
+  ASSERT_EQ(second.dumps.size(), 1u);
+  EXPECT_EQ(second.dumps[0].at("settings"), (json{{"OyunSayi", 7}}));
+}
+
+TEST(HeadlessOptions, FailedSettingsWritesGoToTheWarningLog) {
+  TempDir dir;
+  // A regular file where the settings file's folder should be: every write fails.
+  std::ofstream(dir.path() / "plain") << "x";
+  headless::Options options;
+  options.settingsFile = dir.path() / "plain" / "settings";
+  const ScriptRun run = runScript("set OyunSayi 7\nset BuyukSayi 1\ndump\n", options);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const json& dump = run.dumps.at(0);
+  EXPECT_EQ(dump.at("log").size(), 2u);
+  // The game carries on with the values in memory.
+  EXPECT_EQ(dump.at("settings"), (json{{"BuyukSayi", 1}, {"OyunSayi", 7}}));
+}
+
+std::optional<headless::Options> parse(std::vector<std::string_view> args, std::string& error) {
+  return headless::parseCommandLine(args, "/compiled/assets", error);
+}
+
+TEST(HeadlessCommandLine, ReadsEveryOption) {
+  std::string error;
+  const auto plain = parse({"--headless"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_TRUE(plain->headless);
+  EXPECT_FALSE(plain->help);
+  EXPECT_EQ(plain->seed, 1u);
+  EXPECT_EQ(plain->screen, (platform::ScreenSize{1080, 1920}));
+  EXPECT_FALSE(plain->settingsFile);
+  EXPECT_FALSE(plain->script);
+  EXPECT_EQ(plain->assetRoot, "/compiled/assets");
+
+  const auto full = parse({"--seed", "18446744073709551615", "--screen", "800x600", "--settings",
+                           "s.txt", "--script", "run.halka", "--assets", "pics", "--headless"},
+                          error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_TRUE(full->headless);
+  EXPECT_EQ(full->seed, 18446744073709551615u);
+  EXPECT_EQ(full->screen, (platform::ScreenSize{800, 600}));
+  EXPECT_EQ(full->settingsFile, "s.txt");
+  EXPECT_EQ(full->script, "run.halka");
+  EXPECT_EQ(full->assetRoot, "pics");
+
+  // Help wins over a line that is otherwise wrong.
+  const auto help = parse({"--seed", "x", "--help"}, error);
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->help);
+}
+
+TEST(HeadlessCommandLine, RejectsMalformedLines) {
+  const std::vector<std::vector<std::string_view>> lines = {{"--headless", "--bogus"},
+                                                            {"--headless", "script.halka"},
+                                                            {"--seed"},
+                                                            {"--seed", "-1"},
+                                                            {"--seed", "12a"},
+                                                            {"--screen", "800"},
+                                                            {"--screen", "0x600"},
+                                                            {"--screen", "800x"},
+                                                            {"--screen", "800x600x2"},
+                                                            {"--script", "--headless"}};
+  for (const auto& line : lines) {
+    std::string error;
+    EXPECT_FALSE(parse(line, error)) << line.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace halka::testing
