@@ -116,8 +116,12 @@ class Behaviour {
   T* FindSingle() const;
 
   // Expires when this behaviour ends: work posted from other threads checks it before touching
-  // the behaviour.
-  std::weak_ptr<const void> lifeToken() const { return life_; }
+  // the behaviour. Made by the first call, on the main thread like every call here: few behaviours
+  // ever hand one out, and a board would otherwise allocate one per edge tile on every load.
+  std::weak_ptr<const void> lifeToken() const {
+    if (!life_) life_ = std::make_shared<const int>(0);
+    return life_;
+  }
 
  private:
   friend class Scene;
@@ -126,7 +130,7 @@ class Behaviour {
   GameObject* object_ = nullptr;
   Application* app_ = nullptr;
   std::vector<FrameTask> tasks_;
-  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+  mutable std::shared_ptr<const int> life_;
 };
 
 }  // namespace halka::platform

@@ -9,14 +9,18 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::create(std::string name, Rect rect, GameObject* parent) {
-  auto object = std::make_unique<GameObject>(name, rect, parent, redraw_);
+  auto object = std::make_unique<GameObject>(std::move(name), rect, parent, redraw_);
   GameObject& ref = *object;
-  byName_.emplace(std::move(name), &ref);
   objects_.push_back(std::move(object));
   return ref;
 }
 
 GameObject* Scene::find(std::string_view name) const {
+  // Keys view the objects' own names, which live as long as the scene; the first object of a
+  // name keeps it.
+  for (; named_ < objects_.size(); ++named_) {
+    byName_.try_emplace(objects_[named_]->name(), objects_[named_].get());
+  }
   const auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }

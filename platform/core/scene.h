@@ -39,7 +39,9 @@ class Scene {
     return ref;
   }
 
-  // The first object with this name, or nullptr.
+  // The first object with this name, or nullptr. The name index is built by the first search
+  // after objects were created, not by create(): most scenes are never searched by name, and a
+  // board would otherwise pay for a few hundred sorted insertions on every load.
   GameObject* find(std::string_view name) const;
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -64,7 +66,8 @@ class Scene {
   RedrawFlag* redraw_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
-  std::map<std::string, GameObject*, std::less<>> byName_;
+  mutable std::map<std::string_view, GameObject*> byName_;
+  mutable std::size_t named_ = 0;
   std::map<std::type_index, std::vector<Behaviour*>> byType_;
 };
 

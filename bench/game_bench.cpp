@@ -1,0 +1,173 @@
+// The game's own work on the whole game (real scenes, in-memory settings, the local advertising
+// service, a manual clock): a board scene's load and start, the completion check after a tap, an
+// idle frame, and a tap on an edge tile from hit test to completion check.
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+#include <vector>
+
+#include "gameplay/board/board_controller.h"
+#include "gameplay/board/edge_tile.h"
+#include "platform/ads/local_ad_service.h"
+#include "platform/core/application.h"
+#include "scenes/scenes.h"
+#include "shell/ana_ekran.h"
+
+namespace halka {
+namespace {
+
+template <Level L>
+struct Kinds;
+template <>
+struct Kinds<Level::Easy> {
+  using Controller = BaslangicSc;
+};
+template <>
+struct Kinds<Level::Hard> {
+  using Controller = BaslangicScHard;
+};
+
+class Game {
+ public:
+  Game() : app({settings, ads, resources, clock}, 1) {
+    scenes::registerAll(app);
+    app.addFrameHook([this](float now) { ads.advance(now); });
+    load(kMenuScene);
+    frame();
+  }
+
+  void load(std::string_view scene) {
+    app.loadScene(scene);
+    app.performPendingLoad();
+  }
+  void frame() {
+    clock.advance(1.0f / 60);
+    app.frame();
+  }
+  // The board of level L playing catalogue puzzle 0, as the replay of a stored puzzle starts it,
+  // after its first frame.
+  template <Level L>
+  typename Kinds<L>::Controller& replayPuzzleZero() {
+    settings.setInt(kReplayKey, kReplayMarker);
+    settings.setInt(kPuzzleKey, 0);
+    load(levelTable(L).boardScene);
+    frame();
+    return *app.FindSingle<typename Kinds<L>::Controller>();
+  }
+
+  platform::MemorySettingsStore settings;
+  platform::LocalAdService ads;
+  platform::Resources resources;
+  platform::ManualClock clock;
+  platform::Application app;
+};
+
+// Lines every edge of the board's solution (all but the last one when `leaveLastOut`) by setting
+// the tiles' pictures, as taps with the line pen would. Returns how many edges it lined.
+template <typename Controller>
+int lineSolution(Controller& board, bool leaveLastOut) {
+  const BoardGeometry& g = geometry(Controller::kTable.level);
+  std::vector<EdgeIndex> edges;
+  for (std::string_view name : board.solutionRow()) {
+    if (const auto e = g.findEdge(name)) edges.push_back(*e);
+  }
+  if (leaveLastOut && !edges.empty()) edges.pop_back();
+  for (EdgeIndex e : edges) board.kenarlar[e]->image()->setSprite(board.siyah);
+  return static_cast<int>(edges.size());
+}
+
+// A board's load when the player asks for it: the old scene goes, the board is built, every
+// behaviour starts (a fresh puzzle is drawn and its clues shown).
+template <Level L>
+void BM_BoardLoadAndStart(benchmark::State& state) {
+  Game game;
+  game.load(levelTable(L).boardScene);
+  game.frame();
+  for (auto _ : state) {
+    game.app.loadScene(levelTable(L).boardScene);
+    game.app.performPendingLoad();
+  }
+  if (!game.app.FindSingle<typename Kinds<L>::Controller>()) state.SkipWithError("no board");
+}
+BENCHMARK_TEMPLATE(BM_BoardLoadAndStart, Level::Easy)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_BoardLoadAndStart, Level::Hard)->Unit(benchmark::kMicrosecond);
+
+// The completion check on its most common heavy path: every line but one in place, so every lined
+// edge is looked up in the solution and the board is not solved.
+template <Level L>
+void BM_TamammiNearlySolved(benchmark::State& state) {
+  Game game;
+  auto& board = game.replayPuzzleZero<L>();
+  const int lined = lineSolution(board, true);
+  for (auto _ : state) {
+    board.Tamammi();
+    benchmark::DoNotOptimize(board.varSiyahKenar);
+  }
+  if (board.toplamSiyah != lined || board.varSiyahKenar != lined || board.bravoPanel->shown()) {
+    state.SkipWithError("the board was not nearly solved");
+  }
+}
+BENCHMARK_TEMPLATE(BM_TamammiNearlySolved, Level::Easy);
+BENCHMARK_TEMPLATE(BM_TamammiNearlySolved, Level::Hard);
+
+// The check on a solved board, which also starts the celebration: effects, a dozen frame tasks and
+// the interstitial request. Without frames those pile up, so every 64 calls the board is loaded
+// again outside the measured time; the figure is the check plus the start of one celebration.
+template <Level L>
+void BM_TamammiSolved(benchmark::State& state) {
+  constexpr int kCallsPerBoard = 64;
+  Game game;
+  auto* board = &game.replayPuzzleZero<L>();
+  lineSolution(*board, false);
+  int calls = 0;
+  bool celebrated = true;
+  for (auto _ : state) {
+    board->Tamammi();
+    if (++calls == kCallsPerBoard) {
+      state.PauseTiming();
+      celebrated = celebrated && board->bravoPanel->shown();
+      calls = 0;
+      board = &game.replayPuzzleZero<L>();
+      lineSolution(*board, false);
+      state.ResumeTiming();
+    }
+  }
+  if (!celebrated) state.SkipWithError("the solved board did not celebrate");
+}
+BENCHMARK_TEMPLATE(BM_TamammiSolved, Level::Easy);
+BENCHMARK_TEMPLATE(BM_TamammiSolved, Level::Hard);
+
+// A frame of a board nobody touches: the clock advances, the time display redraws its text (which
+// changes once a second), every behaviour updates, no task is due.
+template <Level L>
+void BM_IdleBoardFrame(benchmark::State& state) {
+  Game game;
+  game.replayPuzzleZero<L>();
+  for (auto _ : state) game.frame();
+}
+BENCHMARK_TEMPLATE(BM_IdleBoardFrame, Level::Easy);
+BENCHMARK_TEMPLATE(BM_IdleBoardFrame, Level::Hard);
+
+// A tap on one edge tile in the middle of the board, end to end: hit test through the scene,
+// the tile's mark toggled with the line pen, the completion check. Alternate taps line and clear
+// the same edge, so the board never celebrates.
+template <Level L>
+void BM_TapEdgeTile(benchmark::State& state) {
+  Game game;
+  auto& board = game.replayPuzzleZero<L>();
+  const BoardGeometry& g = geometry(L);
+  const int middle = g.cellsPerSide() / 2;
+  const EdgeIndex edge = g.horizontalEdge(middle, middle + 1);
+  platform::GameObject* tile = board.kenarlar[edge];
+  const platform::Vec2 pixel = game.app.layout().toScreen(tile->rect().centre());
+  if (game.app.tapAt(pixel) != tile) {
+    state.SkipWithError("the tap does not reach the tile");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(game.app.tapAt(pixel));
+}
+BENCHMARK_TEMPLATE(BM_TapEdgeTile, Level::Easy);
+BENCHMARK_TEMPLATE(BM_TapEdgeTile, Level::Hard);
+
+}  // namespace
+}  // namespace halka
