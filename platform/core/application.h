@@ -90,6 +90,7 @@ class Application {
   // For handlers that may run after the application has gone (another thread's late notice).
   std::weak_ptr<MainThreadQueue> mainThreadHandle() const { return mainThread_; }
   Particles& particles() { return particles_; }
+  const Particles& particles() const { return particles_; }
   RedrawFlag& redraw() { return redraw_; }
 
   void instantiateParticles(const ParticleTemplate& look, Vec3 position, Vec3 rotation);

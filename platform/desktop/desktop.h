@@ -1,0 +1,66 @@
+// The desktop front end: the game in a window, on SDL2 (`halka` without --headless).
+//
+// runDesktop owns everything for one run: the window and its renderer, the settings store (a
+// FileSettingsStore, normally at defaultSettingsPath()), a LocalAdService whose loads take
+// kAdLoadDelay seconds, the resources, a SteadyClock and the Application, and it runs the game on
+// the calling thread, which becomes the application's main thread.
+//
+// The loop sleeps in SDL_WaitEventTimeout until the next input or until the next frame is due:
+// a frame step while something moves or waits, the idle tick otherwise (see
+// render::secondsToNextFrame), and draws only when the picture changed (render::RedrawGate), so
+// an idle board costs a few cheap frames a second. A left mouse button press or a finger touching
+// the screen is one tap (the mouse events SDL makes up from touches are ignored, so a touch counts
+// once). While an interstitial covers the game, taps go to its overlay: its close button closes
+// it, anything else is lost. The window's close button, SIGINT and SIGTERM end the run like the
+// board's quit button: the settings file already holds every value. With a screenshot file,
+// SIGUSR1 writes the next presented frame to it as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/application.h"
+#include "platform/core/types.h"
+
+namespace halka::platform::desktop {
+
+struct DesktopGame {
+  // Called once on the new application, before the first load.
+  std::function<void(Application&)> registerScenes;
+  std::string firstScene;
+};
+
+inline constexpr float kAdLoadDelay = 1.5f;
+
+struct DesktopOptions {
+  bool help = false;
+  // Empty: defaultSettingsPath(); when that is empty too, the settings live in memory.
+  std::optional<std::filesystem::path> settingsFile;
+  // Empty: a fresh seed each run, so each run deals new puzzles.
+  std::optional<std::uint64_t> seed;
+  // The window's size in screen coordinates; empty: upright, most of the display's height.
+  std::optional<ScreenSize> window;
+  std::filesystem::path assetRoot;
+  // Where SIGUSR1 writes the presented frame.
+  std::optional<std::filesystem::path> screenshotFile;
+  // Prints "first frame presented" and "quit" lines on the error stream, for timing and tests.
+  bool trace = false;
+};
+
+// The program's arguments after its name; empty on a malformed command line, with the reason in
+// `error`. --help wins over everything else.
+std::optional<DesktopOptions> parseCommandLine(std::span<const std::string_view> args,
+                                               const std::filesystem::path& defaultAssetRoot,
+                                               std::string& error);
+void writeUsage(std::ostream& out, const std::filesystem::path& defaultAssetRoot);
+
+// Returns the exit status: 0 after a quit, 1 when the window cannot be opened.
+int runDesktop(const DesktopGame& game, const DesktopOptions& options, std::ostream& err);
+
+}  // namespace halka::platform::desktop

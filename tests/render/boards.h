@@ -1,0 +1,63 @@
+// Board helpers for the renderer tests: replaying a stored puzzle and solving it through taps.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gameplay/board/geometry.h"
+#include "gameplay/catalogue/catalogue.h"
+#include "tests/game_fixture.h"
+
+namespace halka::platform {
+// Test names and failure messages show a screen as 1080x1920.
+inline void PrintTo(const ScreenSize& s, std::ostream* out) {
+  *out << s.width << 'x' << s.height;
+}
+}  // namespace halka::platform
+
+namespace halka::testing {
+
+// The stored solution of a puzzle, as tile names.
+inline std::vector<std::string> solutionTiles(Level level, int puzzle) {
+  std::vector<std::string> tiles;
+  const TextCatalogue& row = catalogues(level).solutions;
+  for (int i = 0; i < row.columns(); ++i) {
+    const std::string_view name = *row.at(puzzle, i);
+    if (name.empty()) continue;
+    tiles.push_back(geometry(level).tileName(*geometry(level).findEdge(name)));
+  }
+  return tiles;
+}
+
+// The next board start plays this stored puzzle.
+inline void replay(Game& game, int puzzle) {
+  game.settings.setInt("BuyukSayi", 987654321);
+  game.settings.setInt("OyunSayi", puzzle);
+}
+
+inline const char* boardScene(Level level) {
+  return level == Level::Easy ? "SampleScene" : "SampleSceneHard";
+}
+
+// Loads the board on puzzle `puzzle` and runs its first frame.
+inline void startBoard(Game& game, Level level, int puzzle = 0) {
+  replay(game, puzzle);
+  game.load(boardScene(level));
+  game.frame();
+}
+
+// Lines every solution edge of puzzle `puzzle`, one tap per frame with no time passing.
+inline void solve(Game& game, Level level, int puzzle = 0) {
+  for (const std::string& tile : solutionTiles(level, puzzle)) game.tap(tile, 0);
+}
+
+// The clue texts of the board's cells, row-major; empty where a cell has none.
+inline std::vector<std::string> clues(Level level, int puzzle) {
+  std::vector<std::string> texts;
+  const TextCatalogue& row = catalogues(level).clues;
+  for (int i = 0; i < row.columns(); ++i) texts.emplace_back(*row.at(puzzle, i));
+  return texts;
+}
+
+}  // namespace halka::testing

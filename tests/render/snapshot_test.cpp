@@ -1,0 +1,354 @@
+// Snapshots through SDL's software renderer, with the build's real pictures and fonts: what
+// matters in the pixels (marks are dark where they lie, clues draw ink in their cells, the
+// celebration covers the board, the clock turns red, the advertisement covers the game), and a PNG
+// of every screen under the build folder for people to look at.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/sdl_painter.h"
+#include "platform/desktop/snapshot.h"
+#include "platform/render/ad_overlay.h"
+#include "platform/render/scene_renderer.h"
+#include "tests/render/boards.h"
+
+namespace halka {
+namespace {
+
+using platform::Rect;
+using platform::ScreenSize;
+using platform::desktop::SurfacePtr;
+using testing::Game;
+
+const std::filesystem::path kAssets = HALKA_ASSET_DIR;
+const std::filesystem::path kSnapshots = HALKA_SNAPSHOT_DIR;
+
+constexpr ScreenSize kPortrait{1080, 1920};
+constexpr ScreenSize kLandscape{1920, 1080};
+
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+  int luma() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+  bool dark() const { return luma() < 90; }
+  bool light() const { return luma() > 200; }
+  bool red() const { return r > 160 && g < 90 && b < 90; }
+};
+
+class Frame {
+ public:
+  explicit Frame(SurfacePtr surface) : surface_(std::move(surface)) {}
+  SDL_Surface& surface() const { return *surface_; }
+  int width() const { return surface_->w; }
+  int height() const { return surface_->h; }
+
+  Rgba at(int x, int y) const {
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const Uint8* p = row + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  Rgba at(platform::Vec2 p) const { return at(static_cast<int>(p.x), static_cast<int>(p.y)); }
+
+  // How many pixels inside `r` satisfy `test`.
+  template <typename Test>
+  int count(Rect r, Test test) const {
+    int n = 0;
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(width(), static_cast<int>(r.x + r.w));
+    const int y1 = std::min(height(), static_cast<int>(r.y + r.h));
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(at(x, y));
+    }
+    return n;
+  }
+
+ private:
+  SurfacePtr surface_;
+};
+
+// The frame the game shows now, with its advertising overlay; written as `name`.png when named.
+Frame snapshot(Game& game, const std::string& name = {}) {
+  const ScreenSize screen = game.app.screen();
+  std::string error;
+  SurfacePtr surface = platform::desktop::drawSnapshot(
+      game.app, platform::render::adOverlayOf(game.ads, screen), screen, error);
+  if (!surface) throw std::runtime_error(error);
+  if (!name.empty()) {
+    std::filesystem::create_directories(kSnapshots);
+    const std::string written = platform::desktop::writePng(*surface, kSnapshots / (name + ".png"));
+    EXPECT_EQ(written, "");
+  }
+  return Frame(std::move(surface));
+}
+
+Rect screenRect(Game& game, std::string_view object) {
+  return game.app.layout().toScreen(game.object(object).rect());
+}
+
+// A rectangle's middle part, clear of its anti-aliased border.
+Rect inner(Rect r, float margin) {
+  return {r.x + margin, r.y + margin, r.w - 2 * margin, r.h - 2 * margin};
+}
+
+class Snapshots : public ::testing::TestWithParam<ScreenSize> {
+ protected:
+  void SetUp() override { game.app.setScreen(GetParam()); }
+  std::string name(const std::string& screen) const {
+    return GetParam() == kPortrait ? screen : screen + "-landscape";
+  }
+  Game game{1, kAssets};
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, Snapshots, ::testing::Values(kPortrait, kLandscape),
+                         [](const auto& screen) {
+                           return screen.param == kPortrait ? std::string("Portrait")
+                                                            : std::string("Landscape");
+                         });
+
+TEST_P(Snapshots, ALinedEdgeIsDarkWhereItLies) {
+  testing::startBoard(game, Level::Easy);
+  const platform::Vec2 middle = screenRect(game, "b32KP").centre();
+  EXPECT_TRUE(snapshot(game).at(middle).light());
+  game.tap("b32KP");
+  const Frame lined = snapshot(game, name("easy-board"));
+  EXPECT_TRUE(lined.at(middle).dark());
+  // Only the edge: the cells on either side stay paper.
+  const Rect bar = screenRect(game, "b32KP");
+  EXPECT_TRUE(lined.at({bar.centre().x, bar.y - bar.h}).light());
+  EXPECT_TRUE(lined.at({bar.centre().x, bar.y + 2 * bar.h}).light());
+}
+
+TEST_P(Snapshots, ClueDigitsDrawInkInTheirCellsAndEmptyCellsNone) {
+  testing::startBoard(game, Level::Hard, 3);
+  const Frame frame = snapshot(game, name("hard-board"));
+  const std::vector<std::string> clues = testing::clues(Level::Hard, 3);
+  int withClue = 0;
+  for (int k = 0; k < static_cast<int>(clues.size()); ++k) {
+    const Rect cell = screenRect(game, geometry(Level::Hard).clueFieldName(k));
+    const int ink = frame.count(cell, [](Rgba p) { return p.dark(); });
+    if (clues[k].empty()) {
+      EXPECT_EQ(ink, 0) << "cell " << k;
+    } else {
+      EXPECT_GT(ink, cell.w * cell.h * 0.02f) << "cell " << k << " '" << clues[k] << "'";
+      ++withClue;
+    }
+  }
+  EXPECT_GT(withClue, 0);
+}
+
+TEST_P(Snapshots, TheCelebrationCoversTheBoardWhileShown) {
+  testing::startBoard(game, Level::Easy);
+  const Rect dot = inner(screenRect(game, "dot8"), 3);
+  const Rect board = screenRect(game, "Board");
+  const auto darkShare = [&](const Frame& f) {
+    return static_cast<float>(f.count(dot, [](Rgba p) { return p.dark(); })) / (dot.w * dot.h);
+  };
+  EXPECT_GT(darkShare(snapshot(game)), 0.9f);
+  testing::solve(game, Level::Easy);
+  const Frame during = snapshot(game, name("celebration"));
+  EXPECT_LT(darkShare(during), 0.1f) << "the panel lies over the dots";
+  // Nearly the whole board is light under the panel, lines included.
+  const int light = during.count(board, [](Rgba p) { return p.luma() > 170; });
+  EXPECT_GT(static_cast<float>(light), board.w * board.h * 0.9f);
+  game.wait(2.1f);
+  EXPECT_GT(darkShare(snapshot(game)), 0.9f);
+}
+
+TEST_P(Snapshots, TheClockTurnsRedWhenTheBoardIsFinished) {
+  testing::startBoard(game, Level::Easy);
+  game.wait(2);
+  const Rect clock = screenRect(game, "gecenZaman");
+  const auto red = [](Rgba p) { return p.red(); };
+  const Frame running = snapshot(game);
+  EXPECT_EQ(running.count(clock, red), 0);
+  EXPECT_GT(running.count(clock, [](Rgba p) { return p.dark(); }), 0);
+  testing::solve(game, Level::Easy);
+  game.wait(2.1f);
+  EXPECT_GT(snapshot(game, name("finished-board")).count(clock, red), 50);
+}
+
+TEST_P(Snapshots, TheSolutionPanelShowsThePictureOverTheBoard) {
+  testing::startBoard(game, Level::Hard, 9);
+  game.tap("SonucGoster");
+  const Frame frame = snapshot(game, name("solution-panel"));
+  const Rect picture = screenRect(game, "cozumPanelim");
+  // The picture's loop and dots are ink; the top bar is hidden with its panel.
+  EXPECT_GT(frame.count(picture, [](Rgba p) { return p.dark(); }), picture.w * picture.h * 0.02f);
+  const Rect back = screenRect(game, "LoadTheGame");
+  EXPECT_EQ(frame.count(back, [](Rgba p) { return p.b > p.r + 20; }), 0);
+}
+
+TEST_P(Snapshots, MenuAndInfoScreensDrawTheirButtonsAndText) {
+  game.load("AnaEkran");
+  game.ads.completePendingLoads();
+  game.frame();
+  const Frame menu = snapshot(game, name("menu"));
+  const Rect easy = screenRect(game, "LoadTheLevelEasy");
+  // The button's face is the light blue of button.svg, its caption ink.
+  const auto face = [](Rgba p) { return p.b > p.r + 10 && p.luma() > 200; };
+  EXPECT_GT(menu.count(easy, face), easy.w * easy.h * 0.5f);
+  EXPECT_GT(menu.count(easy, [](Rgba p) { return p.dark(); }), 100);
+  if (GetParam() == kPortrait) {
+    const std::optional<platform::BannerPlacement> banner =
+        game.ads.bannerOnScreen(kPortrait.width, kPortrait.height);
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(menu.at(banner->x + 5, banner->y + banner->height / 2).dark());
+  } else {
+    // Sideways the layout is letterboxed: the bars are neither paper nor the game.
+    const Rgba bar = menu.at(10, kLandscape.height / 2);
+    const Rgba paper = menu.at(kLandscape.width / 2, 20);
+    EXPECT_NE(bar.luma(), paper.luma());
+  }
+
+  game.load("Info");
+  game.frame();
+  const Frame info = snapshot(game, name("info"));
+  const Rect line = screenRect(game, "Line0");
+  EXPECT_GT(info.count(line, [](Rgba p) { return p.dark(); }), 200);
+}
+
+TEST_P(Snapshots, AnInterstitialCoversTheGameAndShowsItsCloseButton) {
+  testing::startBoard(game, Level::Easy);
+  game.ads.completePendingLoads();
+  testing::solve(game, Level::Easy);
+  ASSERT_TRUE(game.ads.interstitialOnScreen());
+  const Frame frame = snapshot(game, name("interstitial"));
+  const ScreenSize s = GetParam();
+  EXPECT_TRUE(frame.at(s.width / 4, s.height / 4).dark());
+  const Rect close = platform::render::interstitialCloseButton(s);
+  EXPECT_TRUE(frame.at({close.x + close.w * 0.2f, close.y + close.h * 0.5f}).light());
+}
+
+TEST(SnapshotFile, ThePngHoldsTheFrame) {
+  Game game(1, kAssets);
+  game.app.setScreen({300, 500});
+  testing::startBoard(game, Level::Easy);
+  game.tap("b32KP");
+  const Frame frame = snapshot(game);
+  const std::filesystem::path file = kSnapshots / "file-test.png";
+  std::filesystem::create_directories(kSnapshots);
+  ASSERT_EQ(platform::desktop::writeSnapshot(game.app, {}, file, {300, 500}), "");
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  const Frame read(SurfacePtr{rgba});
+  ASSERT_EQ(read.width(), 300);
+  ASSERT_EQ(read.height(), 500);
+  const platform::Vec2 middle = screenRect(game, "b32KP").centre();
+  EXPECT_EQ(read.at(middle).luma(), frame.at(middle).luma());
+  EXPECT_TRUE(read.at(middle).dark());
+  // An unwritable place is an error, not a crash.
+  EXPECT_NE(platform::desktop::writeSnapshot(game.app, {}, "/nonexistent/dir/x.png", {300, 500}),
+            "");
+}
+
+// ---- Bad input ----------------------------------------------------------------------------------
+
+class BadAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(::testing::TempDir()) / "halka-bad-assets";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(BadAssets, AnUnreadablePictureFallsBackToItsStandIn) {
+  { std::ofstream(dir / "line.svg") << "this is not a picture"; }
+  { std::ofstream(dir / "dot.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\""; }
+  Game game(1, dir);
+  testing::startBoard(game, Level::Easy);
+  game.tap("b32KP");
+  const Frame frame = snapshot(game);
+  EXPECT_TRUE(frame.at(screenRect(game, "b32KP").centre()).dark());
+  EXPECT_TRUE(frame.at(screenRect(game, "dot8").centre()).dark());
+}
+
+TEST_F(BadAssets, AMissingFontDrawsNoTextAndWarnsOnce) {
+  Game game(1, kAssets);
+  game.app.setScreen({540, 960});
+  testing::startBoard(game, Level::Hard, 3);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32));
+  ASSERT_EQ(TTF_Init(), 0);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  ASSERT_NE(renderer, nullptr);
+  std::vector<std::string> warnings;
+  {
+    platform::desktop::SdlPainter painter(renderer, game.resources,
+                                          {dir / "none.ttf", dir / "none-bold.ttf"},
+                                          [&](const std::string& w) { warnings.push_back(w); });
+    for (int i = 0; i < 2; ++i) {
+      painter.beginFrame();
+      platform::render::drawFrame(game.app, painter);
+      painter.endFrame();
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  TTF_Quit();
+  // One warning per font file, not one per text or frame.
+  EXPECT_EQ(warnings.size(), 2u);
+  const Frame frame(std::move(surface));
+  const std::vector<std::string> clues = testing::clues(Level::Hard, 3);
+  for (int k = 0; k < static_cast<int>(clues.size()); ++k) {
+    const Rect cell = screenRect(game, geometry(Level::Hard).clueFieldName(k));
+    EXPECT_EQ(frame.count(cell, [](Rgba p) { return p.dark(); }), 0);
+  }
+  // The pictures are still there.
+  EXPECT_TRUE(frame.at(screenRect(game, "dot8").centre()).dark());
+}
+
+// ---- The headless driver's snapshot command -----------------------------------------------------
+
+int run(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SnapshotCommand, WritesTheFrameTheScriptLeadsTo) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "halka-command";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path menu = dir / "menu.png", board = dir / "board.png";
+  {
+    std::ofstream(dir / "script") << "snapshot " << menu.string() << "\ntap LoadTheLevelEasy\n"
+                                  << "snapshot " << board.string() << "\n";
+  }
+  ASSERT_EQ(run(std::string(HALKA_PROGRAM) + " --headless --screen 540x960 --assets " +
+                kAssets.string() + " --script " + (dir / "script").string()),
+            0);
+  const auto dotsDark = [](const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return false;
+    const Frame frame(SurfacePtr{SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)});
+    SDL_FreeSurface(loaded);
+    // The easy board's corner dots at half the reference scale.
+    return frame.width() == 540 && frame.at(30, 200).dark() && frame.at(510, 680).dark();
+  };
+  EXPECT_FALSE(dotsDark(menu));
+  EXPECT_TRUE(dotsDark(board));
+
+  { std::ofstream(dir / "bad") << "frame\nsnapshot " << (dir / "none" / "x.png").string() << "\n"; }
+  const std::string err = (dir / "err").string();
+  EXPECT_EQ(run(std::string(HALKA_PROGRAM) + " --headless --script " + (dir / "bad").string() +
+                " 2>" + err),
+            2);
+  std::ifstream in(err);
+  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(message.rfind("line 2: cannot write", 0), 0u) << message;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace halka

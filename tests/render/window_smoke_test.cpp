@@ -1,0 +1,265 @@
+// The real window: `halka` on an X server of its own (Xvfb), a real mouse click on the menu's
+// easy button (xdotool), the presented frame read back (SIGUSR1 with --screenshot) until it shows
+// the board, then SIGTERM, which must end the run cleanly with the settings file kept. Skips when
+// no X server can be started here.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string kProgram = HALKA_PROGRAM;
+const std::string kXvfb = HALKA_XVFB;
+const std::string kXdotool = HALKA_XDOTOOL;
+const std::string kAssets = HALKA_ASSET_DIR;
+
+// Sanitizer builds start slowly; a healthy run needs a fraction of these.
+constexpr auto kStartTimeout = 60s;
+constexpr auto kStepTimeout = 30s;
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs `argv` with `env` added to this process's environment; stdout and stderr go to `log`.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::filesystem::path& log) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+  if (FILE* out = std::fopen(log.c_str(), "a")) {
+    ::dup2(::fileno(out), 1);
+    ::dup2(::fileno(out), 2);
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
+  std::_Exit(127);
+}
+
+// The exit status, or nothing when the process is still running after `timeout`.
+std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto until = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (Clock::now() > until) return std::nullopt;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+template <typename Test>
+bool eventually(std::chrono::milliseconds timeout, Test test) {
+  const auto until = Clock::now() + timeout;
+  while (Clock::now() < until) {
+    if (test()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return test();
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("halka-window-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    display_ = startServer();
+    if (!display_) GTEST_SKIP() << "no X server could be started: " << slurp(dir_ / "xvfb.log");
+  }
+
+  void TearDown() override {
+    if (halka_ > 0 && !waitFor(halka_, 0ms)) {
+      ::kill(halka_, SIGKILL);
+      waitFor(halka_, 5s);
+    }
+    if (server_ > 0) {
+      ::kill(server_, SIGTERM);
+      if (!waitFor(server_, 5s)) {
+        ::kill(server_, SIGKILL);
+        waitFor(server_, 5s);
+      }
+    }
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Xvfb picks a free display itself and writes its number to the descriptor it is given.
+  std::optional<std::string> startServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    server_ = ::fork();
+    if (server_ == 0) {
+      ::close(fds[0]);
+      if (FILE* out = std::fopen((dir_ / "xvfb.log").c_str(), "w")) {
+        ::dup2(::fileno(out), 1);
+        ::dup2(::fileno(out), 2);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      ::execl(kXvfb.c_str(), kXvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "800x1100x24",
+              "-nolisten", "tcp", static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto until = Clock::now() + 20s;
+    while (Clock::now() < until && ::poll(&p, 1, 200) >= 0) {
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1) break;
+      if (c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) return std::nullopt;
+    return ":" + number;
+  }
+
+  std::vector<std::string> env() const {
+    std::vector<std::string> vars{"DISPLAY=" + *display_};
+#ifdef HALKA_SANITIZED
+    // Under the sanitizers the window draws with SDL's own software renderer, straight to the X
+    // framebuffer: Mesa, which SDL would otherwise load, unloads itself before the leak check and
+    // leaves allocations no suppression can name.
+    vars.insert(vars.end(), {"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                             "LSAN_OPTIONS=suppressions=" HALKA_SANITIZER_DIR "/lsan.supp"});
+#endif
+    return vars;
+  }
+
+  // Runs xdotool to its end; its output, or nothing when it failed.
+  std::optional<std::string> xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{kXdotool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::filesystem::path out = dir_ / "xdotool.out";
+    std::filesystem::remove(out);
+    const pid_t pid = spawn(argv, env(), out);
+    const std::optional<int> status = waitFor(pid, kStepTimeout);
+    if (!status) {
+      ::kill(pid, SIGKILL);
+      waitFor(pid, 5s);
+    }
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+    return slurp(out);
+  }
+
+  std::string log() const {
+    return slurp(dir_ / "halka.log");
+  }
+  int count(const std::string& line) const {
+    const std::string text = log();
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+
+  // Asks for a screenshot and reads it back as RGBA pixels.
+  SDL_Surface* screenshot() {
+    const int before = count("halka: screenshot ");
+    ::kill(halka_, SIGUSR1);
+    if (!eventually(kStepTimeout, [&] { return count("halka: screenshot ") > before; })) {
+      return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load((dir_ / "shot.png").c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+  }
+
+  std::filesystem::path dir_;
+  std::optional<std::string> display_;
+  pid_t server_ = -1;
+  pid_t halka_ = -1;
+};
+
+int luma(const SDL_Surface& s, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+  return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+}
+
+// The easy board's 36 dots are all dark where the reference layout, fitted to a frame of this
+// size, puts them; on the menu they fall on paper.
+bool showsEasyBoard(const SDL_Surface& s, int width, int height) {
+  if (s.w != width || s.h != height) return false;
+  const double scale = std::min(width / 1080.0, height / 1920.0);
+  const double left = (width - 1080 * scale) / 2, top = (height - 1920 * scale) / 2;
+  for (int letter = 0; letter <= 5; ++letter) {
+    for (int digit = 0; digit <= 5; ++digit) {
+      const int x = static_cast<int>(left + (60 + digit * 192) * scale);
+      const int y = static_cast<int>(top + (400 + letter * 192) * scale);
+      if (luma(s, x, y) > 90) return false;
+    }
+  }
+  return true;
+}
+
+// Asks for screenshots until one shows the easy board at this size.
+template <typename Shot>
+bool eventuallyShowsEasyBoard(Shot shot, int width, int height) {
+  return eventually(kStepTimeout, [&] {
+    SDL_Surface* frame = shot();
+    const bool board = frame && showsEasyBoard(*frame, width, height);
+    SDL_FreeSurface(frame);
+    return board;
+  });
+}
+
+TEST_F(Window, AClickOnEasyOpensTheBoardAndSigtermQuitsCleanly) {
+  const std::filesystem::path settings = dir_ / "settings";
+  halka_ = spawn({kProgram, "--window", "540x960", "--seed", "3", "--settings", settings.string(),
+                  "--assets", kAssets, "--screenshot", (dir_ / "shot.png").string(), "--trace"},
+                 env(), dir_ / "halka.log");
+  ASSERT_TRUE(eventually(kStartTimeout, [&] { return count("halka: first frame presented") > 0; }))
+      << log();
+
+  const std::optional<std::string> window = xdotool({"search", "--sync", "--name", "^Halka$"});
+  ASSERT_TRUE(window && !window->empty()) << "no window named Halka";
+  const std::string id = window->substr(0, window->find('\n'));
+  SDL_Surface* menu = screenshot();
+  ASSERT_NE(menu, nullptr) << log();
+  EXPECT_FALSE(showsEasyBoard(*menu, 540, 960));
+  SDL_FreeSurface(menu);
+
+  // The easy button's centre: (540, 805) in the reference layout.
+  ASSERT_TRUE(xdotool({"mousemove", "--sync", "--window", id, "270", "402", "click", "1"}));
+  const auto shot = [this] { return screenshot(); };
+  EXPECT_TRUE(eventuallyShowsEasyBoard(shot, 540, 960)) << log();
+  // Sideways, the board is letterboxed in the middle of the new size.
+  ASSERT_TRUE(xdotool({"windowsize", "--sync", id, "960", "540"}));
+  EXPECT_TRUE(eventuallyShowsEasyBoard(shot, 960, 540)) << log();
+
+  ASSERT_EQ(::kill(halka_, SIGTERM), 0);
+  const std::optional<int> status = waitFor(halka_, kStepTimeout);
+  ASSERT_TRUE(status) << "still running after SIGTERM";
+  halka_ = -1;
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << log();
+  EXPECT_EQ(count("halka: quit"), 1);
+  // The board's start wrote the puzzle it plays; the file outlives the run.
+  EXPECT_EQ(slurp(settings).rfind("halka-settings 1\n", 0), 0u) << slurp(settings);
+}
+
+}  // namespace
