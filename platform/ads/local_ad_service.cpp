@@ -176,6 +176,14 @@ bool LocalAdService::closeShown() {
   const std::shared_ptr<LocalInterstitial> ad = std::move(onScreen_);
   onScreen_.reset();
   ad->state_ = LocalInterstitial::State::Closed;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build has no threads: the notice is delivered here, on the main thread, which the
+  // handlers allow for (they only hand their work to the main-thread queue).
+  for (const auto& handler : ad->handlers_) (*handler)();
+  ++noticesQueued_;
+  ++noticesDelivered_;
+  return true;
+#endif
   if (!worker_.joinable()) worker_ = std::thread([this] { deliverNotices(); });
   {
     const std::lock_guard lock(noticeMutex_);

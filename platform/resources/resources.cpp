@@ -33,6 +33,10 @@ std::optional<std::filesystem::path> Resources::find(std::string_view path) cons
   for (const char* extension : {".svg", ".png"}) {
     std::filesystem::path file = root_ / relative;
     file += extension;
+    if (probe_) {
+      if (probe_(file)) return file;
+      continue;
+    }
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) return file;
   }

@@ -4,10 +4,13 @@
 // `sprite(name)` gives a picture that the scenes use by name ("line", "cross", "dot", …); it
 // always exists, whether or not a front end has a file to draw it from. `load(path)` is the
 // run-time resource load of a picture by path ("Sprites/aa/resim7"): it finds the file under the
-// asset folder (path + ".svg" or ".png") and gives nothing when there is none. Main thread only.
+// asset folder (path + ".svg" or ".png") and gives nothing when there is none. Whether a file is
+// there is asked of the file system, or of the front end's probe when it has no file system (the
+// browser knows its files from a list written at build time). Main thread only.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +23,10 @@ namespace halka::platform {
 
 class Resources {
  public:
-  explicit Resources(std::filesystem::path assetRoot = {}) : root_(std::move(assetRoot)) {}
+  using FileProbe = std::function<bool(const std::filesystem::path&)>;
+
+  explicit Resources(std::filesystem::path assetRoot = {}, FileProbe probe = {})
+      : root_(std::move(assetRoot)), probe_(std::move(probe)) {}
 
   const Sprite& sprite(std::string_view name);
   const Sprite* load(std::string_view path);
@@ -33,6 +39,7 @@ class Resources {
   std::optional<std::filesystem::path> find(std::string_view path) const;
 
   std::filesystem::path root_;
+  FileProbe probe_;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
   std::map<const Sprite*, std::filesystem::path> files_;
 };

@@ -1,0 +1,141 @@
+// The canvas side of CanvasPainter (canvas_painter.cpp), bundled into the game's script. It draws
+// on the page's <canvas id="halka"> with the Canvas 2D context; coordinates are canvas pixels.
+// Pictures are image elements, one per file, kept for the whole run; a tinted picture is drawn
+// once into an offscreen canvas at its drawn size and reused while the size stays the same.
+// A copy of a string on the heap, for C++ to free.
+function halkaHeapString(text) {
+  var size = lengthBytesUTF8(text) + 1;
+  var p = _malloc(size);
+  stringToUTF8(text, p, size);
+  return p;
+}
+
+var halkaCanvas = (function () {
+  var canvas = null;
+  var ctx = null;
+  var fontFamily = "sans-serif";
+  var images = {};
+  var tinted = {};
+  var loading = 0;
+
+  function colour(r, g, b, a) {
+    return "rgba(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," +
+        Math.round(b * 255) + "," + a + ")";
+  }
+
+  // A picture has arrived or failed: the frame on screen is out of date.
+  function settled() {
+    loading--;
+    if (Module["_halka_invalidate"]) Module["_halka_invalidate"]();
+  }
+
+  function image(url) {
+    var entry = images[url];
+    if (entry) return entry;
+    var element = new Image();
+    entry = images[url] = {element: element, state: "loading"};
+    loading++;
+    element.onload = function () { entry.state = "ready"; settled(); };
+    element.onerror = function () { entry.state = "failed"; settled(); };
+    element.src = url;
+    return entry;
+  }
+
+  // Where the picture lands in the rectangle: all of it, or its proportions kept and centred.
+  function placement(url, element, x, y, w, h) {
+    var files = self["halkaFiles"] || {};
+    var iw = element.naturalWidth, ih = element.naturalHeight;
+    if (files[url] === 1 || !(iw > 0 && ih > 0)) return [x, y, w, h];
+    var s = Math.min(w / iw, h / ih);
+    return [x + (w - iw * s) / 2, y + (h - ih * s) / 2, iw * s, ih * s];
+  }
+
+  function tintedCopy(url, element, w, h, r, g, b) {
+    var key = url + "|" + w + "|" + h + "|" + r + "," + g + "," + b;
+    var copy = tinted[key];
+    if (copy) return copy;
+    copy = document.createElement("canvas");
+    copy.width = Math.max(1, Math.round(w));
+    copy.height = Math.max(1, Math.round(h));
+    var c = copy.getContext("2d");
+    c.drawImage(element, 0, 0, copy.width, copy.height);
+    c.globalCompositeOperation = "multiply";
+    c.fillStyle = colour(r, g, b, 1);
+    c.fillRect(0, 0, copy.width, copy.height);
+    c.globalCompositeOperation = "destination-in";
+    c.drawImage(element, 0, 0, copy.width, copy.height);
+    tinted[key] = copy;
+    return copy;
+  }
+
+  return {
+    attach: function (element) {
+      canvas = element;
+      ctx = canvas.getContext("2d", {alpha: false});
+      var family = getComputedStyle(canvas).fontFamily;
+      if (family) fontFamily = family;
+    },
+    // Pictures asked for and not yet arrived.
+    pending: function () { return loading; },
+    // The pictures that could not be loaded.
+    failed: function () {
+      return Object.keys(images).filter(function (url) { return images[url].state === "failed"; });
+    },
+    begin: function () {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = "source-over";
+    },
+    end: function () {
+      if (self["halkaFrameDrawn"]) self["halkaFrameDrawn"]();
+    },
+    fillRect: function (x, y, w, h, r, g, b, a) {
+      ctx.fillStyle = colour(r, g, b, a);
+      ctx.fillRect(x, y, w, h);
+    },
+    fillEllipse: function (x, y, w, h, r, g, b, a) {
+      if (!(w > 0 && h > 0)) return;
+      ctx.fillStyle = colour(r, g, b, a);
+      ctx.beginPath();
+      ctx.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
+      ctx.fill();
+    },
+    drawImage: function (url, x, y, w, h, alpha, r, g, b, a) {
+      var entry = image(url);
+      if (entry.state === "failed") return 0;
+      if (entry.state !== "ready" || !(w > 0 && h > 0)) return 1;
+      var p = placement(url, entry.element, x, y, w, h);
+      var source = entry.element;
+      if (r !== 1 || g !== 1 || b !== 1) source = tintedCopy(url, entry.element, p[2], p[3], r, g, b);
+      ctx.globalAlpha = Math.max(0, Math.min(1, alpha * a));
+      ctx.drawImage(source, p[0], p[1], p[2], p[3]);
+      ctx.globalAlpha = 1;
+      return 1;
+    },
+    // align: 0 left, 1 centre, 2 right. A run wider than its rectangle is drawn smaller.
+    drawText: function (text, x, y, w, h, size, r, g, b, a, align, bold) {
+      if (!(size > 0) || text === "") return;
+      var weight = bold ? "bold " : "";
+      ctx.font = weight + size + "px " + fontFamily;
+      var width = ctx.measureText(text).width;
+      if (width > w && w > 0) {
+        size = size * w / width;
+        ctx.font = weight + size + "px " + fontFamily;
+      }
+      ctx.fillStyle = colour(r, g, b, a);
+      ctx.textBaseline = "middle";
+      ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+      var tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
+      ctx.fillText(text, tx, y + h / 2);
+    },
+    pushClip: function (x, y, w, h) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    },
+    popClip: function () {
+      ctx.restore();
+    }
+  };
+})();

@@ -1,0 +1,37 @@
+// The settings store of the browser build: the page's localStorage, one item per key, the value
+// as decimal text ("BuyukSayi" → "987654321").
+//
+// localStorage writes are synchronous, so every setInt is durable when it returns. An item whose
+// text is not a whole number in the 32-bit range reads as absent, like a missing one, and is not
+// listed by entries(). The origin belongs to the game, so deleteAll clears all of its storage.
+// When the browser refuses storage (disabled, full), the failure goes to the warning handler and
+// the game plays on with what it has. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/settings_store.h"
+
+namespace halka::platform::web {
+
+class LocalStorageSettingsStore final : public SettingsStore {
+ public:
+  using WarningHandler = std::function<void(const std::string&)>;
+
+  std::optional<std::int32_t> find(std::string_view key) const override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  void deleteAll() override;
+  std::map<std::string, std::int32_t> entries() const override;
+
+  void setWarningHandler(WarningHandler warn) { warn_ = std::move(warn); }
+
+ private:
+  WarningHandler warn_;
+};
+
+// The value a stored item's text stands for: optional minus sign, decimal digits, nothing else,
+// within the int32 range.
+std::optional<std::int32_t> parseStoredInt(std::string_view text);
+
+}  // namespace halka::platform::web

@@ -1,0 +1,24 @@
+// The browser program: the game's scenes on the web front end. The page has sized its canvas
+// before this script runs; from here on the page's events drive the run.
+#include <emscripten/emscripten.h>
+
+#include "platform/web/web_front_end.h"
+#include "scenes/scenes.h"
+#include "shell/ana_ekran.h"
+
+namespace {
+
+// clang-format off
+EM_JS(int, canvasWidth, (), { return document.getElementById("halka").width; });
+EM_JS(int, canvasHeight, (), { return document.getElementById("halka").height; });
+EM_JS(void, attachCanvas, (), { halkaCanvas.attach(document.getElementById("halka")); });
+// clang-format on
+
+}  // namespace
+
+int main() {
+  attachCanvas();
+  halka::platform::web::startWeb({halka::scenes::registerAll, std::string(halka::kMenuScene)},
+                                 {canvasWidth(), canvasHeight()});
+  return 0;
+}

@@ -1,0 +1,185 @@
+// The game in Chromium on a phone: the road of one game, the boards, the information page, the
+// banner and the orientation, the closed screen, the settings in localStorage and a reload with
+// the network cut. Taps are real touches on the canvas.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const h = require("./harness.js");
+
+const kSolution = ("A12KP A32KP A52KP A11KP A21KP A31KP A41KP A51KP A61KP B22KP B42KP B11KP " +
+                   "B61KP C22KP C42KP C52KP C11KP C21KP C31KP C41KP D42KP D52KP D11KP D21KP " +
+                   "D31KP D61KP E11KP E21KP E31KP E61KP F12KP F32KP F42KP F52KP").split(" ")
+                      .map((edge) => edge[0].toLowerCase() + edge.slice(1));
+const kRed = [1, 0, 0, 1];
+
+let server, browser;
+test.before(async () => {
+  server = await h.serve();
+  browser = await h.launch();
+});
+test.after(async () => {
+  await browser.close();
+  await server.close();
+});
+
+async function freshPage() {
+  const page = await browser.context.newPage();
+  page.on("pageerror", (e) => { throw e; });
+  await page.goto(server.url);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await h.started(page);
+  return page;
+}
+
+const scene = (page) => page.evaluate(() => window.halka.state().scene);
+async function waitScene(page, name) {
+  await page.waitForFunction((n) => window.halka.state().scene === n, name);
+}
+const shown = (panel) => panel.alpha === 1 && panel.blocks === true;
+const hidden = (panel) => panel.alpha === 0 && panel.blocks === false;
+const clues = (state) => state.objects.filter((o) => /^[a-f][1-6]IF$/.test(o.name))
+                             .map((o) => o.text);
+const tiles = (state) => state.objects.filter((o) => /KP$/.test(o.name));
+
+test("one game: the stored puzzle solved, celebrated, replayed fresh, then the menu", async () => {
+  const page = await freshPage();
+  assert.equal(await scene(page), "AnaEkran");
+  await page.evaluate(() => {
+    localStorage.setItem("BuyukSayi", "987654321");
+    localStorage.setItem("OyunSayi", "0");
+  });
+  await h.touch(page, "LoadTheLevelEasy");
+  await waitScene(page, "SampleScene");
+  const fresh = await page.evaluate(() => window.halka.state());
+  assert.deepEqual(fresh.settings, {BuyukSayi: 0, OyunSayi: 0});
+  assert.equal(await page.evaluate(() => localStorage.getItem("BuyukSayi")), "0");
+  assert.equal(tiles(fresh).length, 60);
+  assert.ok(tiles(fresh).every((t) => t.sprite === "blank"));
+
+  // Each tap is drawn in the animation frame that follows it.
+  await page.evaluate(() => {
+    window.tapFrames = [];
+    document.getElementById("halka").addEventListener("touchstart", () => {
+      const before = window.halka.framesDrawn();
+      requestAnimationFrame(() => window.tapFrames.push(window.halka.framesDrawn() > before));
+    });
+  });
+  for (const edge of kSolution) {
+    await h.touch(page, edge);
+  }
+  await page.waitForFunction((n) => window.tapFrames.length === n, kSolution.length);
+  assert.ok((await page.evaluate(() => window.tapFrames)).every((drawn) => drawn));
+
+  const solved = await page.evaluate(() => window.halka.state());
+  assert.ok(shown(solved.objects.find((o) => o.name === "bravoPanel")));
+  assert.deepEqual(solved.objects.find((o) => o.name === "gecenZaman").color, kRed);
+  const lined = tiles(solved).filter((t) => t.sprite === "line").map((t) => t.name).sort();
+  assert.deepEqual(lined, [...kSolution].sort());
+
+  // The solved board asks for the interstitial, ready by now; it covers the game until closed.
+  await page.waitForFunction(() => window.halka.interstitialClose() !== null);
+  const close = await page.evaluate(() => window.halka.interstitialClose());
+  await page.touchscreen.tap(close[0] + close[2] / 2, close[1] + close[3] / 2);
+  await page.waitForFunction(() => window.halka.interstitialClose() === null);
+  await page.waitForFunction(() => {
+    const o = window.halka.state().objects.find((x) => x.name === "bravoPanel");
+    return o.alpha === 0 && o.blocks === false;
+  }, null, {timeout: 10000});
+  await h.touch(page, "YenidenAc");
+  await page.waitForFunction(
+      () => window.halka.state().objects.filter((o) => /KP$/.test(o.name))
+                .every((t) => t.sprite === "blank"));
+  const replay = await page.evaluate(() => window.halka.state());
+  assert.equal(replay.scene, "SampleScene");
+  assert.deepEqual(clues(replay), clues(fresh));
+  const clock = replay.objects.find((o) => o.name === "gecenZaman");
+  assert.notDeepEqual(clock.color, kRed);
+  assert.ok(hidden(replay.objects.find((o) => o.name === "bravoPanel")));
+
+  await h.touch(page, "LoadTheGame");
+  await waitScene(page, "AnaEkran");
+  await page.close();
+});
+
+test("the hard board starts, and the information page leads back to the menu", async () => {
+  const page = await freshPage();
+  await h.touch(page, "LoadTheLevelHard");
+  await waitScene(page, "SampleSceneHard");
+  const hard = await page.evaluate(() => window.halka.state());
+  assert.equal(tiles(hard).length, 84);
+  assert.equal(clues(hard).length, 36);
+  await h.touch(page, "LoadTheGame");
+  await waitScene(page, "AnaEkran");
+  await h.touch(page, "LoadInfoPage");
+  await waitScene(page, "Info");
+  await h.touch(page, "AnaMenuyeGit");
+  await waitScene(page, "AnaEkran");
+  await page.close();
+});
+
+test("sideways the banner goes, upright it comes back", async () => {
+  const page = await freshPage();
+  const banner = () => page.evaluate(() => window.halka.state().ads.banner);
+  await page.waitForFunction(() => window.halka.state().ads.banner === "loaded");
+  await page.setViewportSize({width: 844, height: 390});
+  await page.waitForFunction(() => window.halka.state().ads.banner === "none");
+  const screen = await page.evaluate(() => [document.getElementById("halka").width,
+                                            document.getElementById("halka").height]);
+  assert.deepEqual(screen, [844 * 3, 390 * 3]);
+  await page.setViewportSize({width: 390, height: 844});
+  await page.waitForFunction(() => window.halka.state().ads.banner === "loaded");
+  assert.equal(await banner(), "loaded");
+  await page.close();
+});
+
+test("quitting from the menu empties the store and shows the closed screen", async () => {
+  const page = await freshPage();
+  await page.evaluate(() => localStorage.setItem("OyunSayi", "3"));
+  await h.touch(page, "QuitFromApp");
+  await page.waitForSelector("#closed", {state: "visible"});
+  assert.equal(await page.evaluate(() => localStorage.length), 0);
+  assert.equal(await page.evaluate(() => window.halka.state().quit), true);
+  await page.click("#again");
+  await page.waitForFunction(() => window.halka.state().quit === false &&
+                                   window.halka.state().scene === "AnaEkran");
+  assert.ok(await page.isHidden("#closed"));
+  await page.close();
+});
+
+test("a stored value that is not a whole number reads as absent", async () => {
+  const page = await freshPage();
+  await page.evaluate(() => {
+    localStorage.setItem("BuyukSayi", "12abc");
+    localStorage.setItem("OyunSayi", "7");
+    localStorage.setItem("Other", "2147483648");
+  });
+  const settings = await page.evaluate(() => window.halka.state().settings);
+  assert.deepEqual(settings, {OyunSayi: 7});
+  await page.close();
+});
+
+test("once loaded, the game plays with the network cut", async () => {
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await h.started(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  server.offline = true;
+  await browser.context.setOffline(true);
+  try {
+    await page.reload();
+    await h.started(page);
+    await h.touch(page, "LoadTheLevelHard");
+    await waitScene(page, "SampleSceneHard");
+    await h.touch(page, "SonucGoster");
+    await page.waitForFunction(() => window.halka.state().objects.some(
+        (o) => o.sprite && o.sprite.startsWith("Sprites/bb/resim")));
+    await page.waitForFunction(() => window.halka.picturesPending() === 0);
+    assert.deepEqual(await page.evaluate(() => window.halka.picturesFailed()), []);
+  } finally {
+    server.offline = false;
+    await browser.context.setOffline(false);
+    await page.close();
+  }
+});
