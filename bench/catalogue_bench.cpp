@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "play/catalogue/catalogue.h"
+#include "gameplay/catalogue/catalogue.h"
 #include "tools/puzzle/solver.h"
 
 namespace halka {

@@ -1,6 +1,6 @@
 # Run as `cmake -DSOURCE_DIR=... -P CheckGameIncludes.cmake`: fails when a file of the game code
 # includes an SDL or Emscripten header.
-foreach(dir play shell scenes)
+foreach(dir gameplay shell scenes)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${dir}/*")
   foreach(f IN LISTS files)
     if(NOT f MATCHES "\\.(h|hpp|cc|cpp|cxx|inc|ipp)$")

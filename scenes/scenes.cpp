@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "play/board/board_controller.h"
-#include "play/board/edge_tile.h"
+#include "gameplay/board/board_controller.h"
+#include "gameplay/board/edge_tile.h"
 #include "shell/ana_ekran.h"
 #include "shell/reklam.h"
 #include "shell/zaman_goster.h"
@@ -187,8 +187,10 @@ void buildBoard(Scene& s) {
   }
 
   // The pen indicator comes first so that every tile can refer to it; it is drawn below the board.
-  GameObject& pen = s.create("Pen", {440, 1430, 200, 200}, &top);
+  // The pen shows its mark as an edge does, as a bar; its hit area is a generous square around it.
+  GameObject& pen = s.create("Pen", {390, 1500, 300, 64}, &top);
   pen.addImage(&line);
+  pen.setHitShape({{340, 1420}, {740, 1420}, {740, 1625}, {340, 1625}});
   Tile& penTile = s.add<Tile>(pen);
   penTile.siyah = &line;
   penTile.kirmizi = &cross;

@@ -11,8 +11,8 @@
 // fields by cell ("a1IF"), buttons by the operation they run, panels by their controller field.
 #pragma once
 
+#include "gameplay/board/level.h"
 #include "platform/core/application.h"
-#include "play/board/level.h"
 
 namespace halka::scenes {
 

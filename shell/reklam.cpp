@@ -41,7 +41,8 @@ platform::FrameTask ReklamSc::ReklamiGoster() {
   for (;;) {
     if (reklamObjesi && reklamObjesi->isLoaded()) {
       reklamObjesi->show();
-      shown_ = true;
+      // A service that is already showing another one ignores the call and keeps this one ready.
+      shown_ = !reklamObjesi->isLoaded();
       co_return;
     }
     co_await platform::NextFrame{};

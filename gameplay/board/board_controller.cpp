@@ -1,4 +1,4 @@
-#include "play/board/board_controller.h"
+#include "gameplay/board/board_controller.h"
 
 #include <algorithm>
 #include <string>

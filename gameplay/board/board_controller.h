@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gameplay/board/geometry.h"
+#include "gameplay/board/level.h"
+#include "gameplay/catalogue/catalogue.h"
 #include "platform/core/application.h"
-#include "play/board/geometry.h"
-#include "play/board/level.h"
-#include "play/catalogue/catalogue.h"
 #include "shell/reklam.h"
 #include "shell/zaman_goster.h"
 

@@ -6,8 +6,8 @@
 // the line and the cross. The marks exist only as the pictures the objects show. Main thread only.
 #pragma once
 
+#include "gameplay/board/board_controller.h"
 #include "platform/core/application.h"
-#include "play/board/board_controller.h"
 
 namespace halka {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "play/board/level.h"
+#include "gameplay/board/level.h"
 
 namespace halka {
 

@@ -1,8 +1,8 @@
-#include "play/catalogue/catalogue.h"
+#include "gameplay/catalogue/catalogue.h"
 
 #include <array>
 
-#include "play/catalogue/catalogue_data.h"
+#include "gameplay/catalogue/catalogue_data.h"
 
 namespace halka {
 namespace {

@@ -17,8 +17,8 @@
 #include <span>
 #include <string_view>
 
-#include "play/board/geometry.h"
-#include "play/board/level.h"
+#include "gameplay/board/geometry.h"
+#include "gameplay/board/level.h"
 
 namespace halka {
 

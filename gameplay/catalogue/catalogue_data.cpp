@@ -1,7 +1,7 @@
 // Written by halka-generate-catalogue --seed 20261223; regenerate rather than edit.
 // Clue codes: 0 no clue (""), 1 no clue (" "), 2 + d the digit d. Solution codes: 0 an
 // empty entry, 1 + e the name of edge e in the examination order.
-#include "play/catalogue/catalogue_data.h"
+#include "gameplay/catalogue/catalogue_data.h"
 
 namespace halka::catalogue_data {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "play/board/level.h"
+#include "gameplay/board/level.h"
 
 namespace halka::catalogue_data {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "play/board/board_controller.h"
-#include "play/board/edge_tile.h"
-#include "play/catalogue/catalogue.h"
+#include "gameplay/board/board_controller.h"
+#include "gameplay/board/edge_tile.h"
+#include "gameplay/catalogue/catalogue.h"
 #include "tests/game_fixture.h"
 
 namespace halka {

@@ -1,4 +1,4 @@
-#include "play/catalogue/catalogue.h"
+#include "gameplay/catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 

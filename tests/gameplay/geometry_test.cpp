@@ -1,4 +1,4 @@
-#include "play/board/geometry.h"
+#include "gameplay/board/geometry.h"
 
 #include <gtest/gtest.h>
 

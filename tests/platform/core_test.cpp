@@ -338,6 +338,19 @@ TEST_F(ApplicationTest, RedrawIsAskedOnlyWhenSomethingVisibleChanged) {
   EXPECT_FALSE(app_.redraw().take());
 }
 
+TEST(WarningLog, KeepsTheNewestLinesAndPassesEveryLineToTheSink) {
+  WarningLog log;
+  int sunk = 0;
+  log.setSink([&](const std::string&) { ++sunk; });
+  const int total = static_cast<int>(WarningLog::kKeptLines) * 3 + 7;
+  for (int i = 0; i < total; ++i) log.warn(std::to_string(i));
+  EXPECT_EQ(sunk, total);
+  EXPECT_LE(log.lines().size(), WarningLog::kKeptLines);
+  EXPECT_GE(log.lines().size(), WarningLog::kKeptLines / 2);
+  EXPECT_EQ(log.lines().back(), std::to_string(total - 1));
+  EXPECT_EQ(log.lines().front(), std::to_string(total - static_cast<int>(log.lines().size())));
+}
+
 TEST(Resources, NamedPicturesAreOneObjectAndLoadsNeedAFile) {
   const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "halka-res";
   std::filesystem::create_directories(root / "Sprites" / "aa");

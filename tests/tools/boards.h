@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "play/board/geometry.h"
+#include "gameplay/board/geometry.h"
 #include "tools/puzzle/loop.h"
 
 namespace halka::puzzle::testing {

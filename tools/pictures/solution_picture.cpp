@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "play/board/geometry.h"
-#include "play/catalogue/catalogue.h"
+#include "gameplay/board/geometry.h"
+#include "gameplay/catalogue/catalogue.h"
 
 namespace halka::pictures {
 namespace {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "play/board/level.h"
+#include "gameplay/board/level.h"
 
 namespace halka::pictures {
 

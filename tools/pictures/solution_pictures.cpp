@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "play/board/level.h"
+#include "gameplay/board/level.h"
 #include "tools/pictures/solution_picture.h"
 
 namespace {

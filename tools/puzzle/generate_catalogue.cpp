@@ -1,5 +1,5 @@
-// Writes play/catalogue/catalogue_data.cpp: the two levels' puzzles, index 0 of each as the game
-// has always had it, the rest generated from a seed.
+// Writes gameplay/catalogue/catalogue_data.cpp: the two levels' puzzles, index 0 of each as the
+// game has always had it, the rest generated from a seed.
 //
 //   halka-generate-catalogue [--seed N] [--out FILE]
 //
@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "play/board/geometry.h"
-#include "play/catalogue/catalogue.h"
+#include "gameplay/board/geometry.h"
+#include "gameplay/catalogue/catalogue.h"
 #include "tools/puzzle/generator.h"
 
 namespace halka::puzzle {
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
       << "// Clue codes: 0 no clue (\"\"), 1 no clue (\" \"), 2 + d the digit d. Solution codes: 0 "
          "an\n"
       << "// empty entry, 1 + e the name of edge e in the examination order.\n"
-      << "#include \"play/catalogue/catalogue_data.h\"\n\n"
+      << "#include \"gameplay/catalogue/catalogue_data.h\"\n\n"
       << "namespace halka::catalogue_data {\n\n"
       << "// clang-format off\n";
   for (const LevelPlan& plan : plans) {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/board/geometry.h"
+#include "gameplay/board/geometry.h"
 
 namespace halka::puzzle {
 
