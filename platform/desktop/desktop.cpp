@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop.h"
 
+#include "platform/core/command_line.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -30,17 +32,6 @@ volatile std::sig_atomic_t screenshotRequested = 0;
 
 extern "C" void requestScreenshot(int) {
   screenshotRequested = 1;
-}
-
-template <typename Int>
-bool parseInteger(std::string_view text, Int& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
-std::string inQuotes(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::unique_ptr<SettingsStore> makeSettings(const DesktopOptions& options,
@@ -272,49 +263,37 @@ std::optional<DesktopOptions> parseCommandLine(std::span<const std::string_view>
       return options;
     }
   }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--trace") {
-      options.trace = true;
-      continue;
-    }
-    const bool takesValue = arg == "--settings" || arg == "--seed" || arg == "--window" ||
-                            arg == "--assets" || arg == "--screenshot";
-    if (!takesValue) {
-      error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + inQuotes(arg);
-      return std::nullopt;
-    }
-    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
-      error = "option " + std::string(arg) + " needs a value";
-      return std::nullopt;
-    }
-    const std::string_view value = args[++i];
-    if (arg == "--settings") {
-      options.settingsFile = std::filesystem::path(value);
-    } else if (arg == "--assets") {
-      options.assetRoot = std::filesystem::path(value);
-    } else if (arg == "--screenshot") {
-      options.screenshotFile = std::filesystem::path(value);
-    } else if (arg == "--seed") {
-      std::uint64_t seed = 0;
-      if (!parseInteger(value, seed)) {
-        error = "bad seed " + inQuotes(value) + " (a whole number from 0 to 2^64 - 1)";
-        return std::nullopt;
-      }
-      options.seed = seed;
-    } else {
-      const std::size_t x = value.find('x');
-      int width = 0, height = 0;
-      constexpr int kMaxSide = 16384;
-      if (x == std::string_view::npos || !parseInteger(value.substr(0, x), width) ||
-          !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1 ||
-          width > kMaxSide || height > kMaxSide) {
-        error = "bad window size " + inQuotes(value) + " (WIDTHxHEIGHT, e.g. 540x960)";
-        return std::nullopt;
-      }
-      options.window = ScreenSize{width, height};
-    }
-  }
+  const bool read = readOptions(
+      args, {"--trace"}, {"--settings", "--seed", "--window", "--assets", "--screenshot"},
+      [&](std::string_view arg, std::string_view value) {
+        if (arg == "--trace") {
+          options.trace = true;
+        } else if (arg == "--settings") {
+          options.settingsFile = std::filesystem::path(value);
+        } else if (arg == "--assets") {
+          options.assetRoot = std::filesystem::path(value);
+        } else if (arg == "--screenshot") {
+          options.screenshotFile = std::filesystem::path(value);
+        } else if (arg == "--seed") {
+          std::uint64_t seed = 0;
+          if (!parseInteger(value, seed)) {
+            error = "bad seed " + inQuotes(value) + " (a whole number from 0 to 2^64 - 1)";
+            return false;
+          }
+          options.seed = seed;
+        } else {
+          constexpr int kMaxSide = 16384;
+          const std::optional<ScreenSize> size = parseSize(value, kMaxSide);
+          if (!size) {
+            error = "bad window size " + inQuotes(value) + " (WIDTHxHEIGHT, e.g. 540x960)";
+            return false;
+          }
+          options.window = *size;
+        }
+        return true;
+      },
+      error);
+  if (!read) return std::nullopt;
   return options;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/headless/driver.h"
 
+#include "platform/core/command_line.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -25,23 +27,12 @@ constexpr double kDefaultStep = 1.0 / 60;
 // How far from a whole number of frames a wait may fall and still count as that number.
 constexpr double kFrameTolerance = 1e-6;
 
-template <typename Int>
-bool parseInteger(std::string_view text, Int& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
 // A finite number that also fits a float, since the platform keeps coordinates and times as floats.
 bool parseReal(std::string_view text, double& value) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value) &&
          std::fabs(value) <= std::numeric_limits<float>::max();
-}
-
-std::string inQuotes(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 // The words of a script line, up to its comment.
@@ -333,46 +324,35 @@ std::optional<Options> parseCommandLine(std::span<const std::string_view> args,
       return options;
     }
   }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    const bool takesValue = arg == "--settings" || arg == "--seed" || arg == "--screen" ||
-                            arg == "--script" || arg == "--assets";
-    if (!takesValue) {
-      error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + inQuotes(arg);
-      return std::nullopt;
-    }
-    // A value that looks like an option is one the user forgot to give.
-    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
-      error = "option " + std::string(arg) + " needs a value";
-      return std::nullopt;
-    }
-    const std::string_view value = args[++i];
-    if (arg == "--settings") {
-      options.settingsFile = std::filesystem::path(value);
-    } else if (arg == "--script") {
-      options.script = std::filesystem::path(value);
-    } else if (arg == "--assets") {
-      options.assetRoot = std::filesystem::path(value);
-    } else if (arg == "--seed") {
-      if (!parseInteger(value, options.seed)) {
-        error = "bad seed " + inQuotes(value) + " (a whole number from 0 to 2^64 - 1)";
-        return std::nullopt;
-      }
-    } else {
-      const std::size_t x = value.find('x');
-      int width = 0, height = 0;
-      if (x == std::string_view::npos || !parseInteger(value.substr(0, x), width) ||
-          !parseInteger(value.substr(x + 1), height) || width < 1 || height < 1) {
-        error = "bad screen size " + inQuotes(value) + " (WIDTHxHEIGHT in pixels, e.g. 1080x1920)";
-        return std::nullopt;
-      }
-      options.screen = {width, height};
-    }
-  }
+  const bool read = readOptions(
+      args, {"--headless"}, {"--settings", "--seed", "--screen", "--script", "--assets"},
+      [&](std::string_view arg, std::string_view value) {
+        if (arg == "--headless") {
+          options.headless = true;
+        } else if (arg == "--settings") {
+          options.settingsFile = std::filesystem::path(value);
+        } else if (arg == "--script") {
+          options.script = std::filesystem::path(value);
+        } else if (arg == "--assets") {
+          options.assetRoot = std::filesystem::path(value);
+        } else if (arg == "--seed") {
+          if (!parseInteger(value, options.seed)) {
+            error = "bad seed " + inQuotes(value) + " (a whole number from 0 to 2^64 - 1)";
+            return false;
+          }
+        } else {
+          const std::optional<ScreenSize> size = parseSize(value, std::numeric_limits<int>::max());
+          if (!size) {
+            error =
+                "bad screen size " + inQuotes(value) + " (WIDTHxHEIGHT in pixels, e.g. 1080x1920)";
+            return false;
+          }
+          options.screen = *size;
+        }
+        return true;
+      },
+      error);
+  if (!read) return std::nullopt;
   return options;
 }
 
