@@ -48,9 +48,15 @@ GameObject& button(Scene& s, std::string operation, Rect rect, std::string_view 
   GameObject& o = s.create(operation, rect, parent);
   o.addImage(&picture(s, icon));
   o.addButton(std::move(op));
-  platform::Label& l = o.addLabel();
-  l.setText(std::move(caption));
-  l.style.size = 40;
+  if (icon.starts_with("icon-")) {
+    // The icon fills the top of the button; its caption goes underneath.
+    label(s, operation + "Caption", {rect.x, rect.y + rect.h * 0.62f, rect.w, rect.h * 0.32f},
+          std::move(caption), 34, parent);
+  } else {
+    platform::Label& l = o.addLabel();
+    l.setText(std::move(caption));
+    l.style.size = 60;
+  }
   return o;
 }
 
