@@ -7,7 +7,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "gameplay/board/geometry.h"
+#include "gameplay/catalogue/catalogue.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/application.h"
 #include "scenes/scenes.h"
@@ -68,5 +71,23 @@ class Game {
   platform::ManualClock clock;
   platform::Application app;
 };
+
+// The stored solution of a puzzle, as tile names.
+inline std::vector<std::string> solutionTiles(Level level, int puzzle) {
+  std::vector<std::string> tiles;
+  const TextCatalogue& row = catalogues(level).solutions;
+  for (int i = 0; i < row.columns(); ++i) {
+    const std::string_view name = *row.at(puzzle, i);
+    if (name.empty()) continue;
+    tiles.push_back(geometry(level).tileName(*geometry(level).findEdge(name)));
+  }
+  return tiles;
+}
+
+// The next board start plays this stored puzzle.
+inline void replay(Game& game, int puzzle) {
+  game.settings.setInt("BuyukSayi", 987654321);
+  game.settings.setInt("OyunSayi", puzzle);
+}
 
 }  // namespace halka::testing

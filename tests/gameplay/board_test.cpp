@@ -14,6 +14,8 @@ namespace halka {
 namespace {
 
 using testing::Game;
+using testing::replay;
+using testing::solutionTiles;
 
 // Board tests run on both levels through this table of what differs.
 struct LevelCase {
@@ -24,23 +26,6 @@ const LevelCase kLevels[] = {{Level::Easy, "SampleScene"}, {Level::Hard, "Sample
 
 std::string levelName(Level level) {
   return level == Level::Easy ? "Easy" : "Hard";
-}
-
-// The stored solution of a puzzle, as tile names.
-std::vector<std::string> solutionTiles(Level level, int puzzle) {
-  std::vector<std::string> tiles;
-  const TextCatalogue& row = catalogues(level).solutions;
-  for (int i = 0; i < row.columns(); ++i) {
-    const std::string_view name = *row.at(puzzle, i);
-    if (name.empty()) continue;
-    tiles.push_back(geometry(level).tileName(*geometry(level).findEdge(name)));
-  }
-  return tiles;
-}
-
-void replay(Game& game, int puzzle) {
-  game.settings.setInt("BuyukSayi", 987654321);
-  game.settings.setInt("OyunSayi", puzzle);
 }
 
 // Drives one board's controller whichever level it is.

@@ -18,24 +18,6 @@ inline void PrintTo(const ScreenSize& s, std::ostream* out) {
 
 namespace halka::testing {
 
-// The stored solution of a puzzle, as tile names.
-inline std::vector<std::string> solutionTiles(Level level, int puzzle) {
-  std::vector<std::string> tiles;
-  const TextCatalogue& row = catalogues(level).solutions;
-  for (int i = 0; i < row.columns(); ++i) {
-    const std::string_view name = *row.at(puzzle, i);
-    if (name.empty()) continue;
-    tiles.push_back(geometry(level).tileName(*geometry(level).findEdge(name)));
-  }
-  return tiles;
-}
-
-// The next board start plays this stored puzzle.
-inline void replay(Game& game, int puzzle) {
-  game.settings.setInt("BuyukSayi", 987654321);
-  game.settings.setInt("OyunSayi", puzzle);
-}
-
 inline const char* boardScene(Level level) {
   return level == Level::Easy ? "SampleScene" : "SampleSceneHard";
 }
