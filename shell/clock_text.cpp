@@ -1,7 +1,10 @@
 #include "shell/clock_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace halka {
 namespace {
@@ -49,7 +52,21 @@ long long wholeSeconds(float elapsed) {
   return static_cast<long long>((2 * digits + scale) / (2 * scale));
 }
 
+// A frame asked for at a time may come a millisecond early (a timer in whole milliseconds).
+constexpr float kLate = 0.002f;
+
 }  // namespace
+
+float nextClockChange(float elapsed) {
+  const long long shown = wholeSeconds(elapsed);
+  // Halves round up, so the text turns from n to n + 1 at n + 0.5 (to seven digits).
+  float next = std::max(elapsed, static_cast<float>(shown) + 0.5f);
+  for (int step = 0; step < 64 && wholeSeconds(next) == shown; ++step) {
+    next = std::nextafter(next, std::numeric_limits<float>::infinity());
+  }
+  if (wholeSeconds(next) == shown) return std::numeric_limits<float>::infinity();
+  return next + kLate;
+}
 
 ClockParts clockParts(float elapsed) {
   const long long total = wholeSeconds(elapsed);

@@ -17,4 +17,9 @@ struct ClockParts {
 
 ClockParts clockParts(float elapsed);
 
+// The elapsed time, after `elapsed`, at which the text next shows another value, a little late so
+// that a frame then surely reads the new one: what a clock that shows its text asks its next frame
+// for; infinity past the last value the text ever shows.
+float nextClockChange(float elapsed);
+
 }  // namespace halka

@@ -3,6 +3,7 @@
 #include "shell/clock_text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace halka {
 
@@ -24,6 +25,8 @@ void TimeDisplay<Tag>::Update() {
   minutes = std::move(parts.minutes);
   seconds = std::move(parts.seconds);
   gecenZaman->setText(minutes + ":" + seconds);
+  // The text changes with time alone: its next change is when the next frame is due.
+  if (const float next = nextClockChange(t); std::isfinite(next)) app().wakeBy(startTime + next);
 }
 
 template <typename Tag>

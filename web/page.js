@@ -33,6 +33,7 @@
   var kMouse = -1;
   function send(name, pointer, clientX, clientY) {
     if (!ready) return;
+    if (name === "_halka_press") halkaAccess.pointer();
     var box = canvas.getBoundingClientRect();
     Module[name](pointer, (clientX - box.left) * canvas.width / box.width,
                  (clientY - box.top) * canvas.height / box.height);
@@ -197,8 +198,16 @@
 
   // The WebAssembly is fetched now, while the game's script still loads, and compiled as it
   // arrives; the game's script takes it from here. One request in every engine (a preload link
-  // made WebKit fetch it twice).
+  // made WebKit fetch it twice). This script is the page's last element but for the game's
+  // deferred scripts, and runs as soon as it arrives, so the fetch starts as early as it can.
   var wasm = fetch("halka.wasm", {credentials: "same-origin"});
+  // The browser reads the site's storage in on its first use, which the game's start would wait
+  // for; meanwhile the page only waits for the network.
+  try {
+    void localStorage.length;
+  } catch (e) {
+    // No storage: the game says so when it uses it.
+  }
   window["Module"] = {
     onRuntimeInitialized: function () { ready = true; fit(); },
     instantiateWasm: function (imports, done) {

@@ -45,6 +45,9 @@ class AdProvider : public AdService {
  public:
   // Once a frame, with the frame's platform time in seconds.
   virtual void advance(float now) = 0;
+  // The platform time of the next advance that would change something by itself (a load that
+  // completes after its delay); none when only the game or the provider's answers change things.
+  virtual std::optional<float> nextDeadline() const { return std::nullopt; }
 
   virtual bool interstitialOnScreen() const = 0;
   // The player closes the interstitial on screen; false, and nothing happens, when none is.

@@ -139,6 +139,16 @@ void LocalAdService::advance(float now) {
   }
 }
 
+std::optional<float> LocalAdService::nextDeadline() const {
+  std::optional<float> earliest;
+  for (const auto& weak : interstitials_) {
+    const auto ad = weak.lock();
+    if (!ad || ad->state_ != LocalInterstitial::State::Loading || !ad->deadline_) continue;
+    if (!earliest || *ad->deadline_ < *earliest) earliest = ad->deadline_;
+  }
+  return earliest;
+}
+
 void LocalAdService::setLoadDelay(std::optional<float> seconds) {
   loadDelay_ = seconds;
   if (loadDelay_) loadDelay_ = std::max(0.0f, *loadDelay_);

@@ -55,6 +55,8 @@ class LocalAdService final : public AdProvider {
   // delay d, completes at the first advance with now >= t + d. Loads complete in no other way
   // than by advance or by the two calls below; the service reads no clock.
   void advance(float now) override;
+  // The earliest deadline of the loads under way.
+  std::optional<float> nextDeadline() const override;
   // Applies to loads requested from now on; a load already pending keeps the deadline (or the lack
   // of one) it was requested with. Negative delays count as zero.
   void setLoadDelay(std::optional<float> seconds);

@@ -210,6 +210,7 @@ void Application::instantiateParticles(const ParticleTemplate& look, Vec3 positi
 void Application::frame() {
   if (quit_) return;
   ++frameIndex_;
+  wakeBy_.reset();
   mainThread_->runPosted();
   while (!input_.empty() && !pendingLoad_ && !quit_) {
     const Input next = input_.front();

@@ -177,6 +177,14 @@ class Application {
   // Called at the end of every frame with the frame's time (services that follow platform time).
   void addFrameHook(std::function<void(float)> hook) { hooks_.push_back(std::move(hook)); }
 
+  // Asks for a frame no later than platform time `time`: what changes with time alone (a clock's
+  // text) asks from its Update, every frame it wants the next one. The front end may sleep until
+  // the earliest time asked in the last frame; each frame forgets the requests of the one before.
+  void wakeBy(float time) {
+    if (!wakeBy_ || time < *wakeBy_) wakeBy_ = time;
+  }
+  std::optional<float> wakeTime() const { return wakeBy_; }
+
   template <typename T>
   T* FindSingle() const {
     return scene_ ? scene_->FindSingle<T>() : nullptr;
@@ -257,6 +265,7 @@ class Application {
   bool reducedMotion_ = false;
   ScreenSize screen_{1080, 1920};
   float time_ = 0;
+  std::optional<float> wakeBy_;
   std::uint64_t frameIndex_ = 0;
   std::uint64_t loads_ = 0;
   bool quit_ = false;

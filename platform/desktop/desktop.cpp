@@ -118,6 +118,7 @@ host::Setup setupOf(const DesktopOptions& options, std::ostream& err) {
 // The window's adapter over the host: SDL events in, SdlPainter frames out.
 // The host's number for the mouse; fingers are numbered by SDL's finger id.
 constexpr int kMouse = -1;
+constexpr float kSignalPoll = 0.5f;
 
 class DesktopRun {
  public:
@@ -151,7 +152,8 @@ class DesktopRun {
       host_.frame();
       if (host_.quitRequested()) break;
       present();
-      const float wait = host_.secondsToNextFrame();
+      // Signals that only set a flag (a screenshot) are seen at the latest kSignalPoll later.
+      const float wait = std::min(host_.secondsToNextFrame(), kSignalPoll);
       nextFrame = SDL_GetTicks64() + static_cast<Uint64>(std::lround(wait * 1000));
     }
     if (options_.trace) *err_ << "halka: quit\n" << std::flush;

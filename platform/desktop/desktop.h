@@ -9,8 +9,9 @@
 // local advertising service, the clock, the Application).
 //
 // The loop sleeps in SDL_WaitEventTimeout until the next input or until the next frame is due
-// (host::Host::secondsToNextFrame), and the host draws only when the picture changed, so an idle
-// board costs a few cheap frames a second. The frame is kept in a texture the size of the
+// (host::Host::secondsToNextFrame, at most half a second, for the signals that only set a flag),
+// and the host draws only when the picture changed, so an idle board costs a frame when its
+// clock's text changes. The frame is kept in a texture the size of the
 // window's pixels: the host redraws the regions that changed into it, and the texture is copied
 // to the window and presented; a renderer without target textures has every frame drawn whole. A
 // left mouse button press or a finger touching the screen is one tap (the mouse events SDL makes up

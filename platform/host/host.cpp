@@ -155,7 +155,7 @@ void Host::setScreen(ScreenSize screen) {
 }
 
 float Host::secondsToNextFrame() const {
-  return host::secondsToNextFrame(app_);
+  return host::secondsToNextFrame(app_, ads_->nextDeadline(), changed_, clock_->now());
 }
 
 render::AdOverlay Host::overlay() const {
@@ -217,7 +217,8 @@ render::AdOverlay adOverlayOf(const AdProvider& ads, ScreenSize screen) {
   return overlay;
 }
 
-float secondsToNextFrame(const Application& app) {
+float secondsToNextFrame(const Application& app, std::optional<float> deadline, bool changed,
+                         float now) {
   if (!app.particles().live().empty() || app.loadPending()) return kFrameStep;
   if (const auto queue = app.mainThreadHandle().lock(); queue && !queue->empty()) {
     return kFrameStep;
@@ -227,7 +228,11 @@ float secondsToNextFrame(const Application& app) {
       if (behaviour->runningTasks() > 0) return kFrameStep;
     }
   }
-  return kIdleTick;
+  if (changed) return 0;
+  float due = now + kLongestSleep;
+  if (const std::optional<float> wake = app.wakeTime()) due = std::min(due, *wake);
+  if (deadline) due = std::min(due, *deadline);
+  return std::max(0.0f, due - now);
 }
 
 }  // namespace halka::platform::host

@@ -41,10 +41,11 @@ namespace halka::platform::host {
 // How long a load of the local stand-in advertising service takes in a playable build.
 inline constexpr float kAdLoadDelay = 1.5f;
 
-// One frame step while anything moves or waits; the idle tick otherwise, short enough for the
-// board clock's once-a-second text, so an idle screen costs next to nothing.
+// One frame step while anything moves or waits. Otherwise a frame only when something is due
+// by time alone (what asked Application::wakeBy, the advertising provider's next deadline), and
+// never later than kLongestSleep, so an idle screen costs nothing.
 inline constexpr float kFrameStep = 1.0f / 60;
-inline constexpr float kIdleTick = 0.25f;
+inline constexpr float kLongestSleep = 60;
 
 // The texts a front end shows around the game: the page's title, and its closed screen with its
 // button. (The desktop's window keeps the program's name.)
@@ -139,7 +140,10 @@ class Host {
 
   // One frame of the application; the front end calls it when secondsToNextFrame() has passed or
   // after input.
-  void frame() { app_.frame(); }
+  void frame() {
+    app_.frame();
+    changed_ = app_.redrawPending();
+  }
   bool quitRequested() const { return app_.quitRequested(); }
   // How long the front end may wait for input before it must run the next frame.
   float secondsToNextFrame() const;
@@ -178,6 +182,8 @@ class Host {
   std::optional<ThemeChoice> theme_;
   std::function<FrontEndTexts(Language)> texts_;
   bool lost_ = true;
+  // The last frame changed something visible.
+  bool changed_ = false;
   // The pointers down now, the one whose press the game got and where the game last had it.
   std::vector<int> down_;
   std::optional<int> playing_;
@@ -202,8 +208,13 @@ bool deliverKey(Application& app, AdProvider& ads, const Key& key, bool repeat);
 // renderer: nothing for a provider that shows its own advertisements.
 render::AdOverlay adOverlayOf(const AdProvider& ads, ScreenSize screen);
 
-// kFrameStep while particles live, a frame task runs, a load is pending or work posted from
-// another thread waits; kIdleTick otherwise.
-float secondsToNextFrame(const Application& app);
+// How long a front end may wait after the frame of `app`, at platform time `now`: kFrameStep while
+// particles live, a frame task runs, a load is pending or work posted from another thread waits;
+// none after a frame that `changed` something visible (one more frame at once lets whatever follows
+// that change in its Update catch up before the wait); otherwise until the earliest of the time
+// the frame's behaviours asked for and `deadline` (the advertising provider's), at most
+// kLongestSleep.
+float secondsToNextFrame(const Application& app, std::optional<float> deadline, bool changed,
+                         float now);
 
 }  // namespace halka::platform::host

@@ -8,8 +8,11 @@
 // Focus in the mirror is the game's focus: the element of the focused node holds the page's focus
 // (and is the grid's one tab stop), a focus the player moves there (a screen reader does) moves
 // the game's, and a click on a node (a screen reader's activation) focuses it and presses Enter,
-// so it does what the key does. Announcements go to the polite live region <div id="said">,
-// which holds the newest update's.
+// so it does what the key does. A pointer on the canvas moves the game's focus but not the page's:
+// nobody reads the mirror then, and moving the page's focus costs a layout each tap; the next key
+// brings the page's focus back to the game's. Announcements go to the polite live region
+// <div id="said">, which holds the newest update's. The run's first screen is built after its first
+// frame has been shown, so that the frame waits for nothing but its drawing.
 // key(name, repeat) hands the page's keys to the game by name (platform/core/keys.h).
 var halkaAccess = (function () {
   var root = null;
@@ -17,6 +20,11 @@ var halkaAccess = (function () {
   var elements = {};
   var focusId = null;
   var moving = false;
+  // The last input was a pointer on the canvas.
+  var pointed = false;
+  // Updates waiting for the frame they came with to be shown, in order.
+  var waiting = [];
+  var channel = null;
   // Milliseconds from the start of each update's feed in the game to the mirror being up to date.
   var costs = [];
   var tags = {heading: "h1", text: "p", button: "button", grid: "div", cell: "div"};
@@ -36,6 +44,10 @@ var halkaAccess = (function () {
   }
 
   function key(name, repeat) {
+    if (pointed) {
+      pointed = false;
+      focus(focusId);
+    }
     return call(_halka_key, name, repeat ? 1 : 0) === 1;
   }
 
@@ -110,7 +122,8 @@ var halkaAccess = (function () {
     // The page's focus follows unless the player has put it outside the mirror (the closed
     // screen's button).
     var active = document.activeElement;
-    if (active !== e && (!active || active === document.body || root.contains(active))) {
+    if (!pointed && active !== e &&
+        (!active || active === document.body || root.contains(active))) {
       moving = true;
       e.focus({preventScroll: true});
       moving = false;
@@ -131,6 +144,28 @@ var halkaAccess = (function () {
     }
   }
 
+  function applyNow(text, feedMs) {
+    var started = performance.now();
+    var update = JSON.parse(text);
+    if (update.full) {
+      rebuild(update.nodes);
+    } else {
+      for (var i = 0; i < update.nodes.length; ++i) {
+        var e = elements[update.nodes[i].id];
+        if (e) name(e, update.nodes[i]);
+      }
+    }
+    if (update.full || update.focus !== focusId) focus(update.focus);
+    say(update.say);
+    costs.push({ms: feedMs + performance.now() - started, full: update.full});
+  }
+
+  function applyWaiting() {
+    var updates = waiting;
+    waiting = [];
+    for (var i = 0; i < updates.length; ++i) applyNow(updates[i][0], updates[i][1]);
+  }
+
   return {
     attach: function (mirror, region) {
       root = mirror;
@@ -138,31 +173,36 @@ var halkaAccess = (function () {
       root.addEventListener("focusin", function (e) {
         var id = idOf(e.target);
         if (moving || !id || id === focusId || id.charAt(0) === "#") return;
+        pointed = false;
         if (call(_halka_focus, id) === 1) focusId = id;
       });
       root.addEventListener("click", function (e) {
         var id = idOf(e.target);
         if (!id) return;
         e.preventDefault();
+        pointed = false;
         if (id.charAt(0) !== "#") call(_halka_focus, id);
         key("Enter", false);
       });
     },
     key: key,
-    // One update of the feed, whose making began at `started` (performance.now()).
-    apply: function (text, started) {
-      var update = JSON.parse(text);
-      if (update.full) {
-        rebuild(update.nodes);
-      } else {
-        for (var i = 0; i < update.nodes.length; ++i) {
-          var e = elements[update.nodes[i].id];
-          if (e) name(e, update.nodes[i]);
+    // A press of a pointer on the canvas (page.js).
+    pointer: function () { pointed = true; },
+    // One update of the feed, which took the game `feedMs` to make. `afterFrame`: applied once
+    // the frame now being drawn has been shown (the next animation frame's rendering done), or
+    // before any later update.
+    apply: function (text, feedMs, afterFrame) {
+      waiting.push([text, feedMs]);
+      if (!afterFrame) {
+        applyWaiting();
+      } else if (waiting.length === 1) {
+        if (!channel) {
+          channel = new MessageChannel();
+          channel.port1.onmessage = applyWaiting;
         }
+        // A message posted from an animation frame arrives after that frame's rendering.
+        requestAnimationFrame(function () { channel.port2.postMessage(0); });
       }
-      if (update.full || update.focus !== focusId) focus(update.focus);
-      say(update.say);
-      costs.push({ms: performance.now() - started, full: update.full});
     },
     // Every update's cost since the last call, and forgets them.
     costs: function () {

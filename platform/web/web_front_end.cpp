@@ -34,8 +34,8 @@ EM_JS(void, pageClosed, (), {
   if (self["halkaClosed"]) self["halkaClosed"]();
 });
 
-EM_JS(void, pageMirror, (const char* update, double started), {
-  halkaAccess.apply(UTF8ToString(update), started);
+EM_JS(void, pageMirror, (const char* update, double feedMs, int afterFrame), {
+  halkaAccess.apply(UTF8ToString(update), feedMs, afterFrame !== 0);
 });
 
 // What the browser says of the player: bit 0 prefers dark, bit 1 asks for less motion; the
@@ -140,17 +140,18 @@ class WebRun {
     step();
   }
 
+  // Keys and a focus moved in the mirror too: the mirror is up to date when the call returns.
   bool key(const Key& key, bool repeat) {
     if (ended_) return false;
     const bool taken = host_.key(key, repeat);
-    requestFrame();
+    step();
     return taken;
   }
 
   bool focus(std::string_view name) {
     if (ended_) return false;
     const bool followed = host_.focus(name);
-    requestFrame();
+    step();
     return followed;
   }
 
@@ -206,8 +207,12 @@ class WebRun {
   ScreenSize screen() const { return host_.screen(); }
 
   // The first frame is drawn at once: the page is waiting for it, and the next animation frame
-  // shows it.
-  void start() { runFrame(); }
+  // shows it. The mirror's first screen is built once it has been shown.
+  void start() {
+    starting_ = true;
+    runFrame();
+    starting_ = false;
+  }
 
   void requestFrame() {
     if (ended_ || framePending_) return;
@@ -244,13 +249,15 @@ class WebRun {
     timer_ = 0;
   }
 
-  // A frame step outside an animation frame; the next animation frame draws it.
+  // A frame step outside an animation frame; the next animation frame draws it. A step with
+  // nothing to draw leaves the next animation frame to step again (a key queued meanwhile is
+  // handled there).
   void step() {
     if (ended_ || !advance()) return;
-    stepped_ = true;
     if (host_.needsDraw()) {
+      stepped_ = true;
       requestFrame();
-    } else {
+    } else if (!framePending_) {
       waitForNextFrame();
     }
   }
@@ -266,7 +273,7 @@ class WebRun {
     }
     const double started = emscripten_get_now();
     if (const std::string update = mirror_.next(host_.ads()); !update.empty()) {
-      pageMirror(update.c_str(), started);
+      pageMirror(update.c_str(), emscripten_get_now() - started, starting_ ? 1 : 0);
     }
     return true;
   }
@@ -284,11 +291,12 @@ class WebRun {
     waitForNextFrame();
   }
 
-  // A frame step is the display's next frame; a longer wait is a timer, which never fires while
-  // the page is hidden longer than the browser allows.
+  // A frame step is the display's next frame; no wait at all (the step after a change) and a
+  // longer wait are a timer, which never fires while the page is hidden longer than the browser
+  // allows. A step that draws nothing costs no animation frame.
   void waitForNextFrame() {
     const float wait = host_.secondsToNextFrame();
-    if (wait <= host::kFrameStep * 1.5f) {
+    if (wait > 0 && wait <= host::kFrameStep * 1.5f) {
       requestFrame();
     } else if (!framePending_) {
       cancelTimer();
@@ -308,6 +316,8 @@ class WebRun {
   bool stepped_ = false;
   bool shown_ = false;
   bool ended_ = false;
+  // The first frame is being drawn.
+  bool starting_ = false;
 };
 
 host::Game theGame;

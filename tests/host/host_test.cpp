@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "gameplay/board/history.h"
+#include "platform/ads/local_ad_service.h"
 #include "platform/core/file_settings_store.h"
 #include "platform/host/host.h"
 #include "platform/host/options.h"
 #include "platform/render/recording_painter.h"
 #include "shell/reklam.h"
+#include "shell/zaman_goster.h"
 #include "tests/render/boards.h"
 
 namespace halka {
@@ -247,29 +249,79 @@ TEST(HostDrawing, DrawsOnChangesOnly) {
   EXPECT_GT(painter.calls().size(), calls);
 }
 
-TEST(FramePacing, IdleScreensTickSlowlyAndAnimationsRunAtTheFrameRate) {
+// The front end's loop as the host sees it: a frame step through the host, then its draw.
+float hostStep(Game& game, RecordingPainter& painter, float dt = 1.0f / 60) {
+  game.clock.advance(dt);
+  game.host.frame();
+  game.host.draw(painter);
+  return game.host.secondsToNextFrame();
+}
+
+// A frame that changed something is followed at once by another; after a quiet one the front end
+// sleeps until what is due by time alone: the board clock's next text, an advertisement's load,
+// or nothing (the longest sleep). Animations and waiting tasks run at the frame rate.
+TEST(FramePacing, SleepsUntilSomethingIsDueAndRunsAnimationsAtTheFrameRate) {
+  Game game;
+  RecordingPainter painter;
+  game.load("AnaEkran");
+  EXPECT_EQ(hostStep(game, painter), 0) << "the menu's first frame";
+  EXPECT_EQ(hostStep(game, painter), host::kLongestSleep) << "an idle menu";
+
+  testing::startBoard(game, Level::Easy);
+  const float started = game.single<ZamanGosterSimple>().startTime;
+  EXPECT_EQ(hostStep(game, painter), 0) << "the board's first frame";
+  float wait = hostStep(game, painter);
+  EXPECT_NEAR(game.clock.now() + wait - started, 0.5f, 0.01f) << "the clock turns to 0:1";
+  EXPECT_EQ(game.text("gecenZaman"), "0:0");
+  EXPECT_EQ(hostStep(game, painter, wait), 0);
+  EXPECT_EQ(game.text("gecenZaman"), "0:1");
+  wait = hostStep(game, painter);
+  EXPECT_NEAR(game.clock.now() + wait - started, 1.5f, 0.01f) << "then to 0:2";
+
+  testing::solve(game, Level::Easy);
+  // Sparks fly and the celebration's tasks wait.
+  EXPECT_EQ(hostStep(game, painter), host::kFrameStep);
+  game.wait(1.8f);
+  ASSERT_TRUE(game.app.particles().live().empty());
+  EXPECT_EQ(hostStep(game, painter), host::kFrameStep) << "the panel still waits to close";
+  game.wait(0.3f);
+  // The interstitial request waits for an advertisement to load.
+  EXPECT_EQ(hostStep(game, painter), host::kFrameStep);
+  game.ads.completePendingLoads();
+  hostStep(game, painter);
+  ASSERT_TRUE(game.ads.interstitialOnScreen());
+  while ((wait = hostStep(game, painter)) == 0) {
+  }
+  EXPECT_EQ(wait, host::kLongestSleep) << "a finished clock asks for nothing";
+  game.app.loadScene("AnaEkran");
+  EXPECT_EQ(game.host.secondsToNextFrame(), host::kFrameStep);
+}
+
+// The local service's load completes after its delay: the front end sleeps exactly until then.
+TEST(FramePacing, WakesForAnAdvertisementsLoad) {
+  platform::LocalAdService ads(1.5f);
+  ads.advance(10);
+  EXPECT_EQ(ads.nextDeadline(), std::nullopt);
+  const auto ad = ads.createInterstitial("unit");
+  ad->loadAd(platform::AdRequestBuilder{}.build());
+  ads.advance(10.5f);
+  const auto second = ads.createInterstitial("unit");
+  second->loadAd(platform::AdRequestBuilder{}.build());
+  EXPECT_EQ(ads.nextDeadline(), 11.5f) << "the earlier of the two";
+  ads.advance(11.5f);
+  EXPECT_EQ(ads.nextDeadline(), 12.0f);
+  ads.advance(12);
+  EXPECT_EQ(ads.nextDeadline(), std::nullopt);
+  EXPECT_TRUE(ad->isLoaded() && second->isLoaded());
+
   Game game;
   game.load("AnaEkran");
   game.frame();
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kIdleTick);
-  testing::startBoard(game, Level::Easy);
-  game.frame();
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kIdleTick);
-  testing::solve(game, Level::Easy);
-  // Sparks fly and the celebration's tasks wait.
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kFrameStep);
-  game.wait(1.8f);
-  ASSERT_TRUE(game.app.particles().live().empty());
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kFrameStep) << "the panel still waits to close";
-  game.wait(0.3f);
-  // The interstitial request still waits for an advertisement to load.
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kFrameStep);
-  game.ads.completePendingLoads();
-  game.frame();
-  ASSERT_TRUE(game.ads.interstitialOnScreen());
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kIdleTick);
-  game.app.loadScene("AnaEkran");
-  EXPECT_EQ(game.host.secondsToNextFrame(), host::kFrameStep);
+  const platform::Application& app = game.app;
+  EXPECT_EQ(host::secondsToNextFrame(app, 12.0f, false, 11.0f), 1.0f);
+  EXPECT_EQ(host::secondsToNextFrame(app, 12.0f, true, 11.0f), 0) << "after a change, at once";
+  EXPECT_EQ(host::secondsToNextFrame(app, 10.0f, false, 11.0f), 0) << "a deadline passed";
+  EXPECT_EQ(host::secondsToNextFrame(app, std::nullopt, false, 11.0f), host::kLongestSleep);
 }
 
 // ---- Start-up and services ---------------------------------------------------------------------

@@ -86,6 +86,29 @@ TEST(ClockText, AgreesWithTheSevenDigitDecimal) {
   EXPECT_EQ(differing, 0);
 }
 
+// The time a clock asks its next frame for: the text reads the same until shortly before it and
+// another value at it, over the first hours and at times whose seven digits cut finer than
+// milliseconds; past the last value the text ever shows, never.
+TEST(ClockText, NextChangeIsJustAfterTheTextTurns) {
+  const auto text = [](float t) {
+    const ClockParts parts = clockParts(t);
+    return parts.minutes + ":" + parts.seconds;
+  };
+  std::vector<float> times = {0, 0.2f, 0.5f, 0.7f, 59.49f, 59.5f, 3599.9f, 86399.4f, 1e6f};
+  for (int k = 0; k < 7200; ++k) times.push_back(static_cast<float>(k) * 0.73f);
+  for (const float t : times) {
+    const float next = nextClockChange(t);
+    ASSERT_GT(next, t);
+    EXPECT_NE(text(next), text(t)) << t << " → " << next;
+    EXPECT_LT(next - t, 1.01f) << t;
+    // Where floats still tell milliseconds apart.
+    if (t < 8000) {
+      EXPECT_EQ(text(next - 0.003f), text(t)) << "not long after " << t;
+    }
+  }
+  EXPECT_EQ(nextClockChange(1e16f), std::numeric_limits<float>::infinity());
+}
+
 TEST(TimeDisplay, RunsFromTheSceneStartAndFreezesRedWhenFinished) {
   Game game;
   game.wait(10);  // the board opens ten seconds after launch
