@@ -12,13 +12,14 @@ function(write_site name config ad_origins)
   set(dir ${WORK}/${name})
   file(REMOVE_RECURSE ${dir})
   file(WRITE ${dir}/assets/line.svg "<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
-  file(WRITE ${dir}/site/halka.js "")
-  file(WRITE ${dir}/site/halka.wasm "")
+  file(WRITE ${dir}/linked/halka.js "")
+  file(WRITE ${dir}/linked/halka.wasm "")
   file(WRITE ${dir}/ads.cmake
        "set(AD_CONFIG [==[${config}]==])\nset(AD_ORIGINS [==[${ad_origins}]==])\n")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE_DIR}/web
-            -DSTATIC=index.html,page.js,sw.js,manifest.webmanifest -DASSETS=${dir}/assets
+            -DSTATIC=index.html,page.js,sw.js,manifest.webmanifest -DLINKED=${dir}/linked
+            -DASSETS=${dir}/assets
             -DSITE=${dir}/site -DAD_SETTINGS=${dir}/ads.cmake
             -P ${SOURCE_DIR}/platform/web/site.cmake
     RESULT_VARIABLE status)

@@ -1,6 +1,7 @@
-# Writes the web site: cmake -DSOURCE=<web/> -DSTATIC=<name,name,...> -DASSETS=<asset folder>
-# -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> [-DFIRST_SCREEN=<list file>] -P site.cmake (the site
-# already holds halka.js and halka.wasm). Copies the named static files of SOURCE and the asset
+# Writes the web site: cmake -DSOURCE=<web/> -DSTATIC=<name,name,...> -DLINKED=<folder>
+# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> [-DFIRST_SCREEN=<list file>]
+# [-DNODE=<node> -DTERSER=<terser's bin/terser> -DKEEP=<file,file,...>] -P site.cmake. Copies the
+# linker's halka.js and halka.wasm from LINKED, the named static files of SOURCE and the asset
 # folder, then writes files.js: the site's other files (halkaSite), every picture by its URL (1
 # when its SVG root element says preserveAspectRatio="none", so it is stretched, 2 when it is
 # moreover nothing but a white rectangle over its whole view, which the page draws as a plain
@@ -11,6 +12,8 @@
 # service worker hold to that list.
 # In the page's Content-Security-Policy, {{ad-origins}} becomes the advertising provider's origins
 # and {{ad-frames}} the same or 'none': a build without the web provider allows no other origin.
+# The scripts (halka.js and the static *.js) are minified with terser when TERSER exists, else
+# copied as they are, which the build says once.
 if(NOT EXISTS ${ASSETS}/line.svg)
   message(FATAL_ERROR "No asset folder at ${ASSETS}: build a native preset's halka_assets target "
                       "first (cmake --build --preset default --target halka_assets)")
@@ -18,10 +21,60 @@ endif()
 include(${AD_SETTINGS})
 string(REPLACE "," ";" names "${STATIC}")
 set(static "")
+set(copied "")
 foreach(name IN LISTS names)
   list(APPEND static ${SOURCE}/${name})
+  if(NOT name MATCHES "\\.js$")
+    list(APPEND copied ${SOURCE}/${name})
+  endif()
 endforeach()
-file(COPY ${static} DESTINATION ${SITE})
+file(COPY ${copied} DESTINATION ${SITE})
+file(COPY ${LINKED}/halka.wasm DESTINATION ${SITE})
+
+# Minified, no property is renamed, since the page, the tests and the game's script reach one
+# another through properties (window.halka, Module._halka_*, self.halkaFiles, ...). Every script of
+# the page shares one global scope, so the static scripts keep their top-level names. halka.js
+# renames only the glue's own: Module and the names declared at the top of the KEEP files (the
+# --pre-js files: halkaCanvas, halkaAccess, ...) are what the other scripts use; the glue's
+# functions are called by the WebAssembly through its import object, never by name.
+if(TERSER AND NODE AND EXISTS "${TERSER}")
+  set(minify TRUE)
+else()
+  set(minify FALSE)
+  message(NOTICE "site.cmake: terser is not installed (npm ci in platform/web), so the site's "
+                 "scripts are copied unminified")
+endif()
+function(write_script source name)
+  if(minify)
+    execute_process(COMMAND ${NODE} ${TERSER} ${source} ${ARGN} -o ${SITE}/${name}.new
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "terser failed on ${source}")
+    endif()
+  else()
+    file(COPY_FILE ${source} ${SITE}/${name}.new)
+  endif()
+  file(COPY_FILE ${SITE}/${name}.new ${SITE}/${name} ONLY_IF_DIFFERENT)
+  file(REMOVE ${SITE}/${name}.new)
+endfunction()
+foreach(name IN LISTS names)
+  if(name MATCHES "\\.js$")
+    write_script(${SOURCE}/${name} ${name} --compress passes=2 --mangle)
+  endif()
+endforeach()
+set(keep Module)
+string(REPLACE "," ";" keep_files "${KEEP}")
+foreach(file IN LISTS keep_files)
+  file(STRINGS ${file} declarations REGEX "^(var|let|const|function|class) ")
+  foreach(line IN LISTS declarations)
+    if(line MATCHES "^(var|let|const|function|class) +([A-Za-z_$][A-Za-z0-9_$]*)")
+      list(APPEND keep ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+endforeach()
+string(REPLACE ";" "," keep "${keep}")
+write_script(${LINKED}/halka.js halka.js --compress passes=2,toplevel,top_retain=[${keep}]
+             --mangle toplevel,reserved=[${keep}])
 file(READ ${SITE}/index.html page)
 if(AD_ORIGINS)
   set(origins " ${AD_ORIGINS}")
