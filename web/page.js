@@ -198,11 +198,10 @@
 
   // The WebAssembly is fetched now, while the game's script still loads, and compiled as it
   // arrives; the game's script takes it from here. One request in every engine (a preload link
-  // made WebKit fetch it twice). This script is the page's last element but for the game's
-  // deferred scripts, and runs as soon as it arrives, so the fetch starts as early as it can.
+  // made WebKit fetch it twice).
   var wasm = fetch("halka.wasm", {credentials: "same-origin"});
   // The browser reads the site's storage in on its first use, which the game's start would wait
-  // for; meanwhile the page only waits for the network.
+  // for; now the page only waits for the network.
   try {
     void localStorage.length;
   } catch (e) {
