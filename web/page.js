@@ -58,6 +58,9 @@
   var mouseDown = false;
   canvas.addEventListener("mousedown", function (e) {
     if (e.button !== 0) return;
+    // The page's focus stays where it is (the mirror's, for a player who also uses the keys): a
+    // click that moved it would cost the page a layout before the frame.
+    e.preventDefault();
     mouseDown = true;
     send("_halka_press", kMouse, e.clientX, e.clientY);
   });

@@ -8,13 +8,18 @@
 //   - a touch tap and a mouse click on an edge of the easy board → the frame that draws it shown
 //     (the browser's rendering step after it done), medians of kTaps taps, plain and 4×;
 //   - the main thread's busy time on an idle easy board over ten seconds, and its frames;
-//   - what keeping the accessible mirror in step costs per mark change.
+//   - what keeping the accessible mirror in step costs per mark change;
+//   - the same tap and idle figures of a reference page that does next to nothing: a canvas as
+//     large as the game's, a small rectangle drawn in the animation frame after each press and a
+//     short text changed once a second. What the browser spends on such a page is the floor under
+//     the game's figures in this browser.
 // The loads after the first are served by the service worker the first one installs, as a
 // returning player's are.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const h = require("./harness.js");
@@ -25,9 +30,61 @@ const kIdleSeconds = 10;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (values) => `${median(values).toFixed(1)} ms (${values.map((t) => t.toFixed(0)).join(", ")})`;
 
+// The reference page: the game's canvas (the whole page at the device's pixel ratio), opaque,
+// nothing else. A press (touch or mouse) draws a rectangle in the next animation frame; the label
+// in the corner changes once a second, as the board's clock does. Frames are recorded as the
+// game's are (harness.js recordFrames): the frame drawn after each press, and when it was shown.
+const kReference = `<!doctype html><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1, user-scalable=no">
+<style>html, body { margin: 0; height: 100%; overflow: hidden; touch-action: none; }
+canvas { position: fixed; inset: 0; width: 100%; height: 100%; }</style>
+<canvas></canvas>
+<script src="reference.js"></script>`;
+const kReferenceScript = `"use strict";
+(function () {
+  var canvas = document.querySelector("canvas");
+  canvas.width = Math.round(canvas.clientWidth * devicePixelRatio);
+  canvas.height = Math.round(canvas.clientHeight * devicePixelRatio);
+  var ctx = canvas.getContext("2d", {alpha: false});
+  ctx.fillStyle = "#f4f1e8";
+  ctx.fillRect(0, 0, canvas.width, canvas.height);
+  var frames = window.referenceFrames = [];
+  var taps = window.referenceTaps = [];
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function (e) { frames[e.data].shown = performance.now(); };
+  var pending = false, seconds = 0;
+  function frame() {
+    pending = false;
+    ctx.fillStyle = frames.length % 2 ? "#20304a" : "#f2b134";
+    ctx.fillRect(100, 300, 120, 120);
+    frames.push({});
+    channel.port2.postMessage(frames.length - 1);
+  }
+  function press(e) {
+    e.preventDefault();
+    taps.push({t: e.timeStamp, frames: frames.length});
+    if (!pending) requestAnimationFrame(frame);
+    pending = true;
+  }
+  canvas.addEventListener("touchstart", press, {passive: false});
+  canvas.addEventListener("mousedown", press);
+  setInterval(function () {
+    requestAnimationFrame(function () {
+      ctx.fillStyle = "#f4f1e8";
+      ctx.fillRect(40, 40, 200, 70);
+      ctx.fillStyle = "#20304a";
+      ctx.font = "48px sans-serif";
+      ctx.fillText("0:" + ++seconds, 40, 100);
+    });
+  }, 1000);
+})();
+`;
+
 let server, browser;
 test.before(async () => {
-  server = await h.serve();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "halka-reference-"));
+  fs.writeFileSync(path.join(dir, "reference.js"), kReferenceScript);
+  server = await h.serve({extra: {"/reference.js": path.join(dir, "reference.js")}});
   browser = await h.launch();
 });
 test.after(async () => {
@@ -96,6 +153,37 @@ async function tapLatencies(page, input) {
       (tap) => window.halkaTestFrames[tap.frames].shown - tap.t));
 }
 
+// The press-to-frame times of the reference page, like tapLatencies' of the game's.
+async function referenceLatencies(page, input) {
+  await page.evaluate(() => window.referenceTaps.splice(0));
+  for (let k = 0; k < kTaps; ++k) {
+    const x = 60 + (k % 5) * 50, y = 500 + (k % 3) * 60;
+    if (input === "touch") {
+      await page.touchscreen.tap(x, y);
+    } else {
+      await page.mouse.click(x, y);
+    }
+    await h.waitFor(page, (i) => {
+      const tap = window.referenceTaps[i];
+      return tap && window.referenceFrames.length > tap.frames &&
+             window.referenceFrames[tap.frames].shown;
+    }, k);
+    await page.waitForTimeout(60 + Math.random() * 60);
+  }
+  return page.evaluate(() => window.referenceTaps.map(
+      (tap) => window.referenceFrames[tap.frames].shown - tap.t));
+}
+
+// The main thread's busy time (the DevTools metric TaskDuration) over kIdleSeconds, in ms.
+async function busyOver(page, cdp) {
+  await cdp.send("Performance.enable");
+  const busy = async () => (await cdp.send("Performance.getMetrics")).metrics
+                               .find((m) => m.name === "TaskDuration").value;
+  const before = await busy();
+  await page.waitForTimeout(kIdleSeconds * 1000);
+  return (await busy() - before) * 1000;
+}
+
 async function easyBoard(page) {
   await page.goto(server.url);
   await h.started(page);
@@ -153,16 +241,11 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
   // metric TaskDuration) and the frames drawn.
   const {page: idle, cdp} = await phonePage(1);
   await easyBoard(idle);
-  await cdp.send("Performance.enable");
-  const busy = async () => (await cdp.send("Performance.getMetrics")).metrics
-                               .find((m) => m.name === "TaskDuration").value;
-  const before = [await busy(), await idle.evaluate(() => window.halka.framesDrawn())];
-  await idle.waitForTimeout(kIdleSeconds * 1000);
-  const after = [await busy(), await idle.evaluate(() => window.halka.framesDrawn())];
-  const frames = after[1] - before[1];
-  console.log(`idle easy board over ${kIdleSeconds} s: main thread busy ` +
-              `${((after[0] - before[0]) * 1000).toFixed(1)} ms, ${frames} frames drawn ` +
-              "(the clock text changes once a second)");
+  const framesBefore = await idle.evaluate(() => window.halka.framesDrawn());
+  const busy = await busyOver(idle, cdp);
+  const frames = await idle.evaluate(() => window.halka.framesDrawn()) - framesBefore;
+  console.log(`idle easy board over ${kIdleSeconds} s: main thread busy ${busy.toFixed(1)} ms, ` +
+              `${frames} frames drawn (the clock text changes once a second)`);
   assert.ok(frames >= kIdleSeconds - 1 && frames <= kIdleSeconds + 1, `${frames} frames`);
 
   // The mirror per mark change: from the start of the game's feed after the frame to the page's
@@ -184,4 +267,24 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
               `µs, median ${(median(costs) * 1000).toFixed(0)} µs, ` +
               `max ${(Math.max(...costs) * 1000).toFixed(0)} µs`);
   await idle.close();
+
+  // The floor: the reference page in the same browser, context and throttling.
+  for (const throttle of [1, 4]) {
+    const {page: reference, cdp: referenceCdp} = await phonePage(1);
+    await reference.route("**/reference.html", (route) =>
+      route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
+    await reference.goto(server.url + "reference.html");
+    await h.waitFor(reference, () => window.referenceFrames !== undefined);
+    await referenceCdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
+    for (const input of ["touch", "mouse"]) {
+      const times = await referenceLatencies(reference, input);
+      console.log(`reference page: ${input} tap to the frame showing it, CPU ${throttle}x, ` +
+                  `median of ${kTaps}: ${ms(times)}`);
+    }
+    if (throttle === 1) {
+      console.log(`reference page, a text changed once a second, over ${kIdleSeconds} s: main ` +
+                  `thread busy ${(await busyOver(reference, referenceCdp)).toFixed(1)} ms`);
+    }
+    await reference.close();
+  }
 });
