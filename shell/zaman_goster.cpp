@@ -6,14 +6,12 @@
 
 namespace halka {
 
-template <typename Tag>
-void TimeDisplay<Tag>::Start() {
+void TimeDisplay::Start() {
   finished = false;
   startTime = app().time();
 }
 
-template <typename Tag>
-void TimeDisplay<Tag>::Update() {
+void TimeDisplay::Update() {
   if (!gecenZaman) return;
   if (finished) {
     gecenZaman->setColor(app().theme().finishedClock);
@@ -26,8 +24,7 @@ void TimeDisplay<Tag>::Update() {
   gecenZaman->setText(minutes + ":" + seconds);
 }
 
-template <typename Tag>
-int TimeDisplay<Tag>::shownSeconds() const {
+int TimeDisplay::shownSeconds() const {
   const auto number = [](const std::string& digits) {
     int value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -36,8 +33,7 @@ int TimeDisplay<Tag>::shownSeconds() const {
   return number(minutes) * 60 + number(seconds);
 }
 
-template <typename Tag>
-void TimeDisplay<Tag>::resumeFrom(float elapsed, bool stopped) {
+void TimeDisplay::resumeFrom(float elapsed, bool stopped) {
   startTime = app().time() - elapsed;
   if (!stopped) {
     Update();
@@ -50,8 +46,5 @@ void TimeDisplay<Tag>::resumeFrom(float elapsed, bool stopped) {
   if (gecenZaman) gecenZaman->setText(minutes + ":" + seconds);
   finished = true;
 }
-
-template class TimeDisplay<EasyClockTag>;
-template class TimeDisplay<HardClockTag>;
 
 }  // namespace halka
