@@ -11,6 +11,7 @@
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/board_cursor.h"
 #include "gameplay/board/board_narrator.h"
+#include "gameplay/board/board_row.h"
 #include "gameplay/board/board_traits.h"
 #include "gameplay/board/drag.h"
 #include "gameplay/board/edge_tile.h"
@@ -194,12 +195,14 @@ std::vector<Vec2> edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point&
 }
 
 // The board's objects that its arrangement places.
-template <Level L>
 struct BoardObjects {
-  static constexpr int kEdges = levelTable(L).edges();
-  static constexpr int kCells = levelTable(L).clueWidth();
-  static constexpr int kPoints = levelTable(L).gridPoints();
+  explicit BoardObjects(Level of)
+      : level(of),
+        tiles(levelTable(of).edges()),
+        clues(levelTable(of).clueWidth()),
+        dots(levelTable(of).gridPoints()) {}
 
+  Level level;
   GameObject* paper = nullptr;
   GameObject* ust = nullptr;
   GameObject* top = nullptr;
@@ -209,9 +212,9 @@ struct BoardObjects {
   GameObject* clock = nullptr;
   GameObject* penFrame = nullptr;
   PenSwitch* penSwitch = nullptr;
-  std::array<GameObject*, kEdges> tiles{};
-  std::array<GameObject*, kCells> clues{};
-  std::array<GameObject*, kPoints> dots{};
+  EdgeRow<GameObject*> tiles;
+  CellRow<GameObject*> clues;
+  PointRow<GameObject*> dots;
   GameObject* bravo = nullptr;
   GameObject* bravoText = nullptr;
   GameObject* bravoTime = nullptr;
@@ -220,7 +223,7 @@ struct BoardObjects {
   ButtonParts closeSolution{};
 
   void arrange(Vec2 area) const {
-    const BoardGeometry& g = geometry(L);
+    const BoardGeometry& g = geometry(level);
     const BoardScreen screen = boardScreen(area);
     const Rect whole = wholeArea(area);
     for (GameObject* o : {paper, ust, top, bravo, solution}) o->setRect(whole);
@@ -267,23 +270,55 @@ struct BoardObjects {
   }
 };
 
-template <Level L>
-void buildBoard(Scene& s, Progress& progress) {
-  using Controller = typename BoardTraits<L>::Controller;
-  using Tile = typename BoardTraits<L>::Tile;
-  using Clock = typename BoardTraits<L>::TimeDisplay;
-  const BoardGeometry& g = geometry(L);
+// What a board scene adds of its level's own classes: each board finds its behaviours by their
+// class, so these are the only lines of the board's scene that differ by level.
+struct BoardClasses {
+  template <typename T, typename Base>
+  static Base& adder(Scene& s, GameObject& object) {
+    return s.add<T>(object);
+  }
+  template <Level L>
+  static constexpr BoardClasses of() {
+    using K = BoardTraits<L>;
+    return {adder<typename K::Controller, BoardControllerBase>,
+            adder<MarkHistory<L>, MarkHistoryBase>,
+            adder<typename K::TimeDisplay, TimeDisplay>,
+            adder<typename K::Tile, EdgeTile>,
+            adder<MarkDrag<L>, MarkDragBase>,
+            adder<MistakeDisplay<L>, MistakeDisplayBase>,
+            adder<BoardCursor<L>, BoardCursorBase>,
+            adder<BoardNarrator<L>, BoardNarratorBase>,
+            adder<BoardKeeper<L>, BoardKeeperBase>};
+  }
+
+  BoardControllerBase& (*controller)(Scene&, GameObject&);
+  MarkHistoryBase& (*history)(Scene&, GameObject&);
+  TimeDisplay& (*clock)(Scene&, GameObject&);
+  EdgeTile& (*tile)(Scene&, GameObject&);
+  MarkDragBase& (*drag)(Scene&, GameObject&);
+  MistakeDisplayBase& (*mistakes)(Scene&, GameObject&);
+  BoardCursorBase& (*cursor)(Scene&, GameObject&);
+  BoardNarratorBase& (*narrator)(Scene&, GameObject&);
+  BoardKeeperBase& (*keeper)(Scene&, GameObject&);
+};
+
+constexpr BoardClasses kEasyClasses = BoardClasses::of<Level::Easy>();
+constexpr BoardClasses kHardClasses = BoardClasses::of<Level::Hard>();
+
+void buildBoard(Scene& s, Progress& progress, Level level) {
+  const BoardClasses& classes = level == Level::Easy ? kEasyClasses : kHardClasses;
+  const BoardGeometry& g = geometry(level);
   const platform::Sprite& blank = picture(s, "blank");
   const platform::Sprite& line = picture(s, "line");
   const platform::Sprite& cross = picture(s, "cross");
-  BoardObjects<L> o;
+  BoardObjects o(level);
 
   o.paper = &background(s, "Background", &Theme::paper);
 
   o.ust = &panel(s, "ustPanel", true, false);
   o.top = &panel(s, "topPanel", true, false);
   o.board = &s.create("Board", {}, o.top);
-  Controller& controller = s.add<Controller>(*o.board);
+  BoardControllerBase& controller = classes.controller(s, *o.board);
   controller.siyah = &line;
   controller.kirmizi = &cross;
   controller.ustPanel = o.ust->panelGroup();
@@ -304,7 +339,7 @@ void buildBoard(Scene& s, Progress& progress) {
           [&controller] { controller.QuitFromApp(); }, o.ust),
   };
 
-  MarkHistory<L>& history = s.add<MarkHistory<L>>(*o.board);
+  MarkHistoryBase& history = classes.history(s, *o.board);
   o.undo = button(
       s, "Undo", "icon-undo", Text::Undo, [&history] { history.Undo(); }, o.top, true);
   o.redo = button(
@@ -313,7 +348,7 @@ void buildBoard(Scene& s, Progress& progress) {
   history.redoButton = o.redo.button;
 
   o.clock = &label(s, "gecenZaman", "0:0", 80, o.top);
-  Clock& clock = s.add<Clock>(*o.clock);
+  TimeDisplay& clock = classes.clock(s, *o.clock);
   clock.gecenZaman = o.clock->label();
   // A finished clock keeps its own colour through a change of theme.
   s.onRestyle([&s, &clock] {
@@ -338,7 +373,7 @@ void buildBoard(Scene& s, Progress& progress) {
   highlight.addImage(&picture(s, "button"));
   GameObject& pen = s.create("Pen", {}, o.top);
   pen.addImage(&line);
-  Tile& penTile = s.add<Tile>(pen);
+  EdgeTile& penTile = classes.tile(s, pen);
   penTile.siyah = &line;
   penTile.kirmizi = &cross;
   pen.addButton([&penTile] { penTile.PanelDegis(); });
@@ -359,14 +394,14 @@ void buildBoard(Scene& s, Progress& progress) {
     penSwitch->refresh();
   });
 
-  MarkDrag<L>& drag = s.add<MarkDrag<L>>(*o.board);
+  MarkDragBase& drag = classes.drag(s, *o.board);
   drag.pen = &pen;
   drag.blank = &blank;
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
     GameObject& tile = s.create(g.tileName(e), {}, o.board);
     tile.addImage(&blank);
     tile.setPointerHandler(&drag);
-    Tile& behaviour = s.add<Tile>(tile);
+    EdgeTile& behaviour = classes.tile(s, tile);
     behaviour.asli = &blank;
     behaviour.cizimGO = &pen;
     behaviour.edge = e;
@@ -383,7 +418,7 @@ void buildBoard(Scene& s, Progress& progress) {
     o.dots[i] = &s.create(name, {}, o.board);
     o.dots[i]->addImage(&dotPicture);
   }
-  MistakeDisplay<L>& mistakes = s.add<MistakeDisplay<L>>(*o.board);
+  MistakeDisplayBase& mistakes = classes.mistakes(s, *o.board);
   mistakes.dots = o.dots;
   mistakes.clueFields = o.clues;
 
@@ -414,15 +449,15 @@ void buildBoard(Scene& s, Progress& progress) {
     particles.setParticleTemplate({.lifetime = 1.5f, .particles = 24, .color = t.particle});
   });
 
-  s.add<BoardCursor<L>>(*o.board).asli = &blank;
-  BoardNarrator<L>& narrator = s.add<BoardNarrator<L>>(*o.board);
+  classes.cursor(s, *o.board).asli = &blank;
+  BoardNarratorBase& narrator = classes.narrator(s, *o.board);
   narrator.siyah = &line;
   narrator.kirmizi = &cross;
 
   addAdvertising(s, true, true);
 
   // Last, so that its Start follows the game start and the clock's.
-  BoardKeeper<L>& keeper = s.add<BoardKeeper<L>>(*o.board);
+  BoardKeeperBase& keeper = classes.keeper(s, *o.board);
   keeper.progress = &progress;
   keeper.blank = &blank;
   keeper.line = &line;
@@ -555,9 +590,9 @@ void registerAll(platform::Application& app) {
   app.registerScene(std::string(kPuzzlesScene),
                     [progress](Scene& s) { buildPuzzles(s, *progress); });
   app.registerScene(std::string(BoardTraits<Level::Easy>::kScene),
-                    [progress](Scene& s) { buildBoard<Level::Easy>(s, *progress); });
+                    [progress](Scene& s) { buildBoard(s, *progress, Level::Easy); });
   app.registerScene(std::string(BoardTraits<Level::Hard>::kScene),
-                    [progress](Scene& s) { buildBoard<Level::Hard>(s, *progress); });
+                    [progress](Scene& s) { buildBoard(s, *progress, Level::Hard); });
 }
 
 platform::host::Game theGame() {

@@ -7,14 +7,12 @@
 
 namespace halka {
 
-template <typename Tag>
-void TimeDisplay<Tag>::Start() {
+void TimeDisplay::Start() {
   finished = false;
   startTime = app().time();
 }
 
-template <typename Tag>
-void TimeDisplay<Tag>::Update() {
+void TimeDisplay::Update() {
   if (!gecenZaman) return;
   if (finished) {
     gecenZaman->setColor(app().theme().finishedClock);
@@ -29,8 +27,7 @@ void TimeDisplay<Tag>::Update() {
   if (const float next = nextClockChange(t); std::isfinite(next)) app().wakeBy(startTime + next);
 }
 
-template <typename Tag>
-int TimeDisplay<Tag>::shownSeconds() const {
+int TimeDisplay::shownSeconds() const {
   const auto number = [](const std::string& digits) {
     int value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -39,8 +36,7 @@ int TimeDisplay<Tag>::shownSeconds() const {
   return number(minutes) * 60 + number(seconds);
 }
 
-template <typename Tag>
-void TimeDisplay<Tag>::resumeFrom(float elapsed, bool stopped) {
+void TimeDisplay::resumeFrom(float elapsed, bool stopped) {
   startTime = app().time() - elapsed;
   if (!stopped) {
     Update();
@@ -53,8 +49,5 @@ void TimeDisplay<Tag>::resumeFrom(float elapsed, bool stopped) {
   if (gecenZaman) gecenZaman->setText(minutes + ":" + seconds);
   finished = true;
 }
-
-template class TimeDisplay<EasyClockTag>;
-template class TimeDisplay<HardClockTag>;
 
 }  // namespace halka

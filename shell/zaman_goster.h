@@ -12,7 +12,7 @@
 
 namespace halka {
 
-template <typename Tag>
+// The display itself, shared by both classes.
 class TimeDisplay : public platform::Behaviour {
  public:
   // Set by the scene.
@@ -36,10 +36,7 @@ class TimeDisplay : public platform::Behaviour {
   void resumeFrom(float elapsed, bool stopped);
 };
 
-struct EasyClockTag {};
-struct HardClockTag {};
-
-class ZamanGosterSimple final : public TimeDisplay<EasyClockTag> {};
-class ZamanGosterC final : public TimeDisplay<HardClockTag> {};
+class ZamanGosterSimple final : public TimeDisplay {};
+class ZamanGosterC final : public TimeDisplay {};
 
 }  // namespace halka

@@ -13,10 +13,28 @@ namespace {
 // The easy board logs its running counts when this edge shows the line.
 constexpr std::string_view kLoggedEdgeName = "B32KP";
 
+// Out of line, so that the common answer, a board edge's bit, stays small enough to inline where
+// the completion check asks it for every lined edge.
+[[gnu::noinline]] bool inRow(std::span<const std::string_view> row, std::string_view text) {
+  return std::find(row.begin(), row.end(), text) != row.end();
+}
+
 }  // namespace
 
-template <Level L>
-void BoardController<L>::Start() {
+BoardControllerBase::BoardControllerBase(Level level)
+    : kenarlar(levelTable(level).edges()),
+      ipuclari(levelTable(level).clueWidth()),
+      table_(&levelTable(level)),
+      geometry_(&geometry(level)),
+      dizilerim(&catalogues(level).clues),
+      dizilerimFinal(&catalogues(level).solutions),
+      dizi(levelTable(level).clueWidth()),
+      diziFinal(levelTable(level).solutionWidth()),
+      loggedEdge_(levelTable(level).logsCompletionCheck
+                      ? geometry(level).findEdge(kLoggedEdgeName).value_or(kNoEdge)
+                      : kNoEdge) {}
+
+void BoardControllerBase::Start() {
   toplamSiyah = 0;
   varSiyahKenar = 0;
   platform::SettingsStore& settings = app().settings();
@@ -26,33 +44,32 @@ void BoardController<L>::Start() {
     rastgeleSayi = settings.getInt(kPuzzleKey);
     // A stored index that is not a puzzle of this level (left by the other level, or a damaged
     // store) would give an empty board: play a fresh puzzle instead.
-    fresh = rastgeleSayi < 0 || rastgeleSayi >= kTable.puzzles;
+    fresh = rastgeleSayi < 0 || rastgeleSayi >= table_->puzzles;
   }
   if (fresh) {
-    rastgeleSayi = app().random().below(kTable.puzzles);
+    rastgeleSayi = app().random().below(table_->puzzles);
     settings.setInt(kPuzzleKey, rastgeleSayi);
   }
 
-  for (int i = 0; i < kClueWidth; ++i) {
+  for (int i = 0; i < dizi.size(); ++i) {
     const std::optional<std::string_view> text = dizilerim->at(rastgeleSayi, i);
     if (!text) break;
     dizi[i] = *text;
   }
   doluSayisi = 0;
-  for (int i = 0; i < kSolutionWidth; ++i) {
+  for (int i = 0; i < diziFinal.size(); ++i) {
     const std::optional<std::string_view> text = dizilerimFinal->at(rastgeleSayi, i);
     if (!text) break;
     diziFinal[i] = *text;
     if (!text->empty()) ++doluSayisi;
   }
-  solutionEdges_ = solutionEdges(L, rastgeleSayi);
-  if (kTable.logsGameStart) app().log().warn(std::to_string(doluSayisi) + " :: ");
+  solutionEdges_ = solutionEdges(level(), rastgeleSayi);
+  if (table_->logsGameStart) app().log().warn(std::to_string(doluSayisi) + " :: ");
   EkranaGoster();
 }
 
-template <Level L>
-void BoardController<L>::EkranaGoster() {
-  for (int k = 0; k < kClueWidth; ++k) {
+void BoardControllerBase::EkranaGoster() {
+  for (int k = 0; k < dizi.size(); ++k) {
     if (ipuclari[k]) ipuclari[k]->setText(std::string(dizi[k]));
   }
   for (platform::TextField* field : ipuclari) {
@@ -60,51 +77,51 @@ void BoardController<L>::EkranaGoster() {
   }
 }
 
-template <Level L>
-bool BoardController<L>::IsimdenAra(std::string_view deger) const {
+bool BoardControllerBase::IsimdenAra(std::string_view deger) const {
   // A board edge's name has exactly one spelling, so its bit answers the search of the row.
-  if (const auto edge = geometry(L).findEdge(deger)) return solutionEdges_[*edge];
-  return std::find(diziFinal.begin(), diziFinal.end(), deger) != diziFinal.end();
+  if (const auto edge = geometry_->findEdge(deger)) return solutionEdges_[*edge];
+  return inRow(diziFinal.span(), deger);
 }
 
-template <Level L>
-void BoardController<L>::Tamammi() {
-  static constexpr EdgeIndex kLoggedEdge = *geometry(L).findEdge(kLoggedEdgeName);
-  toplamSiyah = 0;
-  varSiyahKenar = 0;
-  for (EdgeIndex e = 0; e < kEdges; ++e) {
+void BoardControllerBase::Tamammi() {
+  // Counted in locals and stored once: a store to a member could change the geometry's data as
+  // far as the compiler knows, and the loop reads the geometry for every lined edge.
+  const BoardGeometry& g = *geometry_;
+  const int edges = edgeCount();
+  bool found = isimVar;
+  std::int32_t lined = 0, inSolution = 0;
+  for (EdgeIndex e = 0; e < edges; ++e) {
     if (!siyah || mark(e) != siyah) continue;
-    ++toplamSiyah;
-    isimVar = IsimdenAra(geometry(L).edgeName(e));
-    if (isimVar) ++varSiyahKenar;
-    if (kTable.logsCompletionCheck && e == kLoggedEdge) {
-      app().log().warn(std::string(isimVar ? "True" : "False") + " " +
-                       std::to_string(varSiyahKenar) + " " + std::to_string(toplamSiyah));
+    ++lined;
+    found = IsimdenAra(g.edgeName(e));
+    if (found) ++inSolution;
+    if (e == loggedEdge_) {
+      app().log().warn(std::string(found ? "True" : "False") + " " + std::to_string(inSolution) +
+                       " " + std::to_string(lined));
     }
   }
+  isimVar = found;
+  varSiyahKenar = inSolution;
+  toplamSiyah = lined;
   if (varSiyahKenar == toplamSiyah && varSiyahKenar == doluSayisi) BravoGoster();
 }
 
-template <Level L>
-void BoardController<L>::setFinished() {
-  if (auto* clock = FindSingle<TimeDisplay>()) clock->finished = true;
+void BoardControllerBase::setFinished() {
+  if (TimeDisplay* clock = findClock(*this, level())) clock->finished = true;
 }
 
-template <Level L>
-void BoardController<L>::requestInterstitial() {
+void BoardControllerBase::requestInterstitial() {
   if (auto* ads = FindSingle<ReklamSc>()) ads->ReklamZamani();
 }
 
-template <Level L>
-void BoardController<L>::burst() {
+void BoardControllerBase::burst() {
   if (!m_particle || !m_particle->particleTemplate()) return;
   for (int i = 0; i < 2; ++i) {
     app().instantiateParticles(*m_particle->particleTemplate(), {0, 0, 0}, {0, 0, 0});
   }
 }
 
-template <Level L>
-void BoardController<L>::BravoGoster() {
+void BoardControllerBase::BravoGoster() {
   setFinished();
   if (bravoPanel) bravoPanel->show();
   burst();
@@ -116,56 +133,56 @@ void BoardController<L>::BravoGoster() {
   for (const auto& observer : solvedObservers_) observer();
 }
 
-template <Level L>
-platform::FrameTask BoardController<L>::BeklePatlat(float zaman) {
+platform::FrameTask BoardControllerBase::BeklePatlat(float zaman) {
   co_await platform::WaitSeconds{zaman};
   burst();
 }
 
-template <Level L>
-platform::FrameTask BoardController<L>::BekleKapat(float zaman) {
+platform::FrameTask BoardControllerBase::BekleKapat(float zaman) {
   co_await platform::WaitSeconds{zaman};
   if (bravoPanel) bravoPanel->hide();
 }
 
-template <Level L>
-void BoardController<L>::SonucGoster() {
+void BoardControllerBase::SonucGoster() {
   setFinished();
   if (topPanel) topPanel->hide();
   if (ustPanel) ustPanel->hide();
   if (cozumPanel) cozumPanel->show();
-  const std::string path = std::string(kTable.picturePrefix) + std::to_string(rastgeleSayi);
+  const std::string path = std::string(table_->picturePrefix) + std::to_string(rastgeleSayi);
   if (cozumPanelim && cozumPanelim->image()) {
     cozumPanelim->image()->setSprite(app().resources().load(path));
   }
 }
 
-template <Level L>
-void BoardController<L>::SonucGosterKapat() {
+void BoardControllerBase::SonucGosterKapat() {
   if (cozumPanel) cozumPanel->hide();
   if (topPanel) topPanel->show();
   if (ustPanel) ustPanel->show();
 }
 
-template <Level L>
-void BoardController<L>::YenidenAc() {
+void BoardControllerBase::YenidenAc() {
   app().settings().setInt(kReplayKey, kReplayMarker);
   requestInterstitial();
-  app().loadScene(kTable.boardScene);
+  app().loadScene(table_->boardScene);
 }
 
-template <Level L>
-void BoardController<L>::LoadTheGame() {
+void BoardControllerBase::LoadTheGame() {
   requestInterstitial();
   app().loadScene(kMenuScene);
 }
 
-template <Level L>
-void BoardController<L>::QuitFromApp() {
+void BoardControllerBase::QuitFromApp() {
   app().quit();
 }
 
-template class BoardController<Level::Easy>;
-template class BoardController<Level::Hard>;
+BoardControllerBase* findBoard(const platform::Behaviour& from, Level level) {
+  if (level == Level::Easy) return from.FindSingle<BaslangicSc>();
+  return from.FindSingle<BaslangicScHard>();
+}
+
+TimeDisplay* findClock(const platform::Behaviour& from, Level level) {
+  if (level == Level::Easy) return from.FindSingle<ZamanGosterSimple>();
+  return from.FindSingle<ZamanGosterC>();
+}
 
 }  // namespace halka

@@ -10,18 +10,20 @@
 // it. Whatever puts a mark down or takes it back (a tap, and anything that replays or restores
 // marks) goes through setMark, and whatever follows the marks subscribes with onMarkChanged.
 //
-// Both classes are this one template, parameterised by the level; the scene wires every reference
-// before Start. Main thread only.
+// Both classes are thin shells over BoardControllerBase, which takes the level at run time, so the
+// game's code for a board exists once; the scene wires every reference before Start. Main thread
+// only.
 #pragma once
 
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "gameplay/board/board_row.h"
 #include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "gameplay/board/level.h"
@@ -35,16 +37,13 @@ inline constexpr std::string_view kReplayKey = "BuyukSayi";
 inline constexpr std::string_view kPuzzleKey = "OyunSayi";
 inline constexpr std::int32_t kReplayMarker = 987654321;
 
-template <Level L>
-class BoardController : public platform::Behaviour {
- public:
-  static constexpr const LevelTable& kTable = levelTable(L);
-  static constexpr int kEdges = kTable.edges();
-  static constexpr int kClueWidth = kTable.clueWidth();
-  static constexpr int kSolutionWidth = kTable.solutionWidth();
-  using TimeDisplay = typename BoardTraits<L>::TimeDisplay;
+class TimeDisplay;
 
-  BoardController() : dizilerim(&catalogues(L).clues), dizilerimFinal(&catalogues(L).solutions) {}
+// The controller itself, shared by both levels: it takes its level at construction and reads every
+// size and value that differs between the boards from that level's table and geometry.
+class BoardControllerBase : public platform::Behaviour {
+ public:
+  explicit BoardControllerBase(Level level);
 
   // Scene references, wired by the board scene.
   platform::PanelGroup* bravoPanel = nullptr;
@@ -53,13 +52,13 @@ class BoardController : public platform::Behaviour {
   // The cross mark: the completion check never reads it; the mistakes shown do.
   const platform::Sprite* kirmizi = nullptr;
   // The edge tiles, indexed in the examination order of the board geometry.
-  std::array<platform::GameObject*, kEdges> kenarlar{};
+  EdgeRow<platform::GameObject*> kenarlar;
   platform::GameObject* cozumPanelim = nullptr;
   platform::PanelGroup* topPanel = nullptr;
   platform::PanelGroup* ustPanel = nullptr;
   platform::PanelGroup* cozumPanel = nullptr;
   // The clue fields, cell by cell in row-major order.
-  std::array<platform::TextField*, kClueWidth> ipuclari{};
+  CellRow<platform::TextField*> ipuclari;
 
   // State of the completion check.
   bool isimVar = false;
@@ -80,13 +79,17 @@ class BoardController : public platform::Behaviour {
   void LoadTheGame();
   void QuitFromApp();
 
+  Level level() const { return table_->level; }
+  const LevelTable& table() const { return *table_; }
+  const BoardGeometry& boardGeometry() const { return *geometry_; }
+  int edgeCount() const { return kenarlar.size(); }
+
   // Told each change of an edge's mark: the edge, the mark it showed and the mark it shows now.
   using MarkObserver = std::function<void(EdgeIndex edge, const platform::Sprite* before,
                                           const platform::Sprite* after)>;
 
   // The mark of edge `e`: the picture its tile shows (nullptr when the tile shows none).
   const platform::Sprite* mark(EdgeIndex e) const {
-    assert(e >= 0 && e < kEdges);
     const platform::GameObject* tile = kenarlar[e];
     return tile && tile->image() ? tile->image()->sprite() : nullptr;
   }
@@ -96,7 +99,6 @@ class BoardController : public platform::Behaviour {
   // changes many marks at once decides when the board is checked. An edge index outside the board
   // is a programming error (asserted).
   void setMark(EdgeIndex e, const platform::Sprite* mark) {
-    assert(e >= 0 && e < kEdges);
     platform::GameObject* tile = kenarlar[e];
     platform::Image* image = tile ? tile->image() : nullptr;
     if (!image || image->sprite() == mark) return;
@@ -114,29 +116,49 @@ class BoardController : public platform::Behaviour {
   void onSolved(std::function<void()> observer) { solvedObservers_.push_back(std::move(observer)); }
 
   std::int32_t puzzleIndex() const { return rastgeleSayi; }
-  const std::array<std::string_view, kClueWidth>& clueRow() const { return dizi; }
-  const std::array<std::string_view, kSolutionWidth>& solutionRow() const { return diziFinal; }
+  // One clue text per cell, one solution slot per grid point.
+  std::span<const std::string_view> clueRow() const { return dizi.span(); }
+  std::span<const std::string_view> solutionRow() const { return diziFinal.span(); }
 
  private:
   void burst();
   void requestInterstitial();
   void setFinished();
 
+  const LevelTable* table_;
+  const BoardGeometry* geometry_;
   const TextCatalogue* dizilerim;
   const TextCatalogue* dizilerimFinal;
-  std::array<std::string_view, kClueWidth> dizi{};
-  std::array<std::string_view, kSolutionWidth> diziFinal{};
+  CellRow<std::string_view> dizi;
+  PointRow<std::string_view> diziFinal;
   // The edges whose names stand in diziFinal: the search of a board edge's name is one bit test.
   EdgeSet solutionEdges_;
+  // The edge whose line the easy board's check logs, kNoEdge on a board that logs none.
+  EdgeIndex loggedEdge_;
   std::int32_t rastgeleSayi = 0;
   std::vector<MarkObserver> markObservers_;
   std::vector<std::function<void()>> solvedObservers_;
 };
 
+// The typed shell of a level's controller: its constants, and the class that finds it.
+template <Level L>
+class BoardController : public BoardControllerBase {
+ public:
+  static constexpr const LevelTable& kTable = levelTable(L);
+  static constexpr int kEdges = kTable.edges();
+  static constexpr int kClueWidth = kTable.clueWidth();
+  static constexpr int kSolutionWidth = kTable.solutionWidth();
+  using TimeDisplay = typename BoardTraits<L>::TimeDisplay;
+
+  BoardController() : BoardControllerBase(L) {}
+};
+
 class BaslangicSc final : public BoardController<Level::Easy> {};
 class BaslangicScHard final : public BoardController<Level::Hard> {};
 
-extern template class BoardController<Level::Easy>;
-extern template class BoardController<Level::Hard>;
+// The single live controller (clock) of `level`'s board in the scene of `from`, or nullptr: what
+// the level-shared behaviours use in place of FindSingle with the level's class.
+BoardControllerBase* findBoard(const platform::Behaviour& from, Level level);
+TimeDisplay* findClock(const platform::Behaviour& from, Level level);
 
 }  // namespace halka

@@ -81,16 +81,16 @@ constexpr EdgeCursor moveCursor(const BoardGeometry& g, EdgeCursor from, Directi
   return {next, arrow};
 }
 
-template <Level L>
-class BoardCursor : public platform::Behaviour {
+// The cursor itself, shared by both levels: it takes its board's level at construction.
+class BoardCursorBase : public platform::Behaviour {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
+  explicit BoardCursorBase(Level level) : level_(level) {}
 
   // The blank mark, which Backspace and Delete put down; set by the scene.
   const platform::Sprite* asli = nullptr;
 
   void Start() override {
-    board_ = FindSingle<Controller>();
+    board_ = findBoard(*this, level_);
     if (board_ && board_->kenarlar[0]) app().scene()->setFocus(board_->kenarlar[0]);
   }
 
@@ -123,14 +123,14 @@ class BoardCursor : public platform::Behaviour {
   // The edge whose tile has the focus, when it can be reached; kNoEdge otherwise.
   EdgeIndex focusedEdge() const {
     const platform::GameObject* focus = platform::effectiveFocus(*app().scene());
-    for (EdgeIndex e = 0; e < Controller::kEdges; ++e) {
+    for (EdgeIndex e = 0; e < board_->edgeCount(); ++e) {
       if (focus && board_->kenarlar[e] == focus) return e;
     }
     return kNoEdge;
   }
 
   bool move(EdgeIndex e, Direction arrow) {
-    constexpr const BoardGeometry& g = geometry(L);
+    const BoardGeometry& g = board_->boardGeometry();
     // Arrived by a tap or Tab since the last arrow: it faces the default way.
     if (cursor_.edge != e) cursor_ = {e, defaultHeading(g, e)};
     cursor_ = moveCursor(g, cursor_, arrow);
@@ -138,8 +138,17 @@ class BoardCursor : public platform::Behaviour {
     return true;
   }
 
-  Controller* board_ = nullptr;
+  Level level_;
+  BoardControllerBase* board_ = nullptr;
   EdgeCursor cursor_{kNoEdge, Direction::Right};
+};
+
+template <Level L>
+class BoardCursor : public BoardCursorBase {
+ public:
+  using Controller = typename BoardTraits<L>::Controller;
+
+  BoardCursor() : BoardCursorBase(L) {}
 };
 
 }  // namespace halka

@@ -13,10 +13,12 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "gameplay/board/board_controller.h"
+#include "gameplay/board/board_row.h"
 #include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "gameplay/board/mistakes.h"
@@ -69,21 +71,20 @@ inline std::string spokenClock(std::string_view text) {
          (seconds == "1" ? " second" : " seconds");
 }
 
-template <Level L>
-class BoardNarrator : public platform::Behaviour {
+// The narrator itself, shared by both levels: it takes its board's level at construction.
+class BoardNarratorBase : public platform::Behaviour {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-  using Clock = typename BoardTraits<L>::TimeDisplay;
-  static constexpr const BoardGeometry& kGeometry = geometry(L);
+  explicit BoardNarratorBase(Level level)
+      : level_(level), geometry_(geometry(level)), cells_(levelTable(level).clueWidth()) {}
 
   // The line and cross marks; any other picture reads as blank. Set by the scene.
   const platform::Sprite* siyah = nullptr;
   const platform::Sprite* kirmizi = nullptr;
 
   void Start() override {
-    board_ = FindSingle<Controller>();
+    board_ = findBoard(*this, level_);
     if (!board_) return;
-    const BoardGeometry& g = kGeometry;
+    const BoardGeometry& g = geometry_;
     platform::Scene& scene = *app().scene();
     gameObject().addAccessible(platform::Role::Grid, gridName());
     for (int cell = 0; cell < g.cellCount(); ++cell) {
@@ -136,7 +137,7 @@ class BoardNarrator : public platform::Behaviour {
   // T: the clock, on demand only.
   bool OnKey(const platform::Key& key) override {
     if (!board_ || key != platform::Key::letter('T')) return false;
-    const Clock* clock = FindSingle<Clock>();
+    const TimeDisplay* clock = findClock(*this, level_);
     app().announce("Time " + spokenClock(clockText()) +
                    (clock && clock->finished ? ", stopped" : ""));
     return true;
@@ -151,11 +152,11 @@ class BoardNarrator : public platform::Behaviour {
   }
 
   std::string edgeName(EdgeIndex e) const {
-    return spokenEdgePlace(kGeometry, e) + ": " + markName(e);
+    return spokenEdgePlace(geometry_, e) + ": " + markName(e);
   }
 
   std::string cellName(int cell) const {
-    const BoardGeometry& g = kGeometry;
+    const BoardGeometry& g = geometry_;
     int lines = 0, crosses = 0;
     for (const EdgeIndex e : g.cellSides(cell).all()) {
       const platform::Sprite* mark = board_->mark(e);
@@ -169,8 +170,8 @@ class BoardNarrator : public platform::Behaviour {
   }
 
   std::string gridName() const {
-    const int n = kGeometry.cellsPerSide();
-    return std::string(L == Level::Easy ? "Easy" : "Hard") + " puzzle " +
+    const int n = geometry_.cellsPerSide();
+    return std::string(level_ == Level::Easy ? "Easy" : "Hard") + " puzzle " +
            std::to_string(board_->puzzleIndex() + 1) + ", " + std::to_string(n) + " by " +
            std::to_string(n);
   }
@@ -181,25 +182,29 @@ class BoardNarrator : public platform::Behaviour {
   }
 
   std::string clockText() const {
-    const Clock* clock = FindSingle<Clock>();
+    const TimeDisplay* clock = findClock(*this, level_);
     return clock && clock->gecenZaman ? clock->gecenZaman->text() : std::string();
   }
 
   Mistakes currentMistakes() const {
-    std::array<Mark, Controller::kEdges> marks{};
-    for (EdgeIndex e = 0; e < kGeometry.edgeCount(); ++e) {
+    const int edges = geometry_.edgeCount();
+    std::array<Mark, kMaxEdges> marks{};
+    for (EdgeIndex e = 0; e < edges; ++e) {
       const platform::Sprite* mark = board_->mark(e);
       marks[e] = mark && mark == siyah     ? Mark::Line
                  : mark && mark == kirmizi ? Mark::Cross
                                            : Mark::Blank;
     }
-    std::array<std::int8_t, Controller::kClueWidth> clues{};
-    for (int k = 0; k < Controller::kClueWidth; ++k) clues[k] = clueNumber(board_->clueRow()[k]);
-    return findMistakes(kGeometry, marks, clues);
+    const int cells = geometry_.cellCount();
+    std::array<std::int8_t, kMaxCells> clues{};
+    for (int k = 0; k < cells; ++k) clues[k] = clueNumber(board_->clueRow()[k]);
+    return findMistakes(
+        geometry_, std::span<const Mark>(marks.data(), static_cast<std::size_t>(edges)),
+        std::span<const std::int8_t>(clues.data(), static_cast<std::size_t>(cells)));
   }
 
   void markChanged(EdgeIndex e) {
-    const BoardGeometry& g = kGeometry;
+    const BoardGeometry& g = geometry_;
     const std::string name = edgeName(e);
     if (platform::GameObject* tile = board_->kenarlar[e]; tile && tile->accessible()) {
       tile->accessible()->setName(name);
@@ -215,7 +220,7 @@ class BoardNarrator : public platform::Behaviour {
   }
 
   void announceNewMistakes(const Mistakes& now) {
-    const BoardGeometry& g = kGeometry;
+    const BoardGeometry& g = geometry_;
     for (int p = 0; p < g.pointCount(); ++p) {
       if (now.branches[p] && !mistakes_.branches[p]) {
         app().announce("Mistake: three or more lines meet at " + spokenCorner(g, p));
@@ -225,15 +230,15 @@ class BoardNarrator : public platform::Behaviour {
       }
     }
     for (int cell = 0; cell < g.cellCount(); ++cell) {
+      const bool lines = now.tooManyLines[cell] && !mistakes_.tooManyLines[cell];
+      const bool crosses = now.tooManyCrosses[cell] && !mistakes_.tooManyCrosses[cell];
+      // Every change of a mark comes here: the words are made only for a cell that has news.
+      if (!lines && !crosses) continue;
       const std::string place =
           spokenRow(g.cellLetter(cell)) + ", column " + std::to_string(g.cellDigit(cell));
       const std::string clue(board_->clueRow()[cell]);
-      if (now.tooManyLines[cell] && !mistakes_.tooManyLines[cell]) {
-        app().announce("Mistake: too many lines round the " + clue + " in " + place);
-      }
-      if (now.tooManyCrosses[cell] && !mistakes_.tooManyCrosses[cell]) {
-        app().announce("Mistake: too many crosses round the " + clue + " in " + place);
-      }
+      if (lines) app().announce("Mistake: too many lines round the " + clue + " in " + place);
+      if (crosses) app().announce("Mistake: too many crosses round the " + clue + " in " + place);
     }
     if (now.strayLoop() && !mistakes_.strayLoop()) {
       app().announce("Mistake: a closed loop with other lines outside it");
@@ -241,13 +246,25 @@ class BoardNarrator : public platform::Behaviour {
     mistakes_ = now;
   }
 
-  Controller* board_ = nullptr;
-  std::array<platform::GameObject*, Controller::kClueWidth> cells_{};
+  Level level_;
+  const BoardGeometry& geometry_;
+  BoardControllerBase* board_ = nullptr;
+  CellRow<platform::GameObject*> cells_;
   platform::GameObject* pen_ = nullptr;
   const platform::Sprite* penMark_ = nullptr;
   Mistakes mistakes_;
   bool solved_ = false;
   bool solution_ = false;
+};
+
+template <Level L>
+class BoardNarrator : public BoardNarratorBase {
+ public:
+  using Controller = typename BoardTraits<L>::Controller;
+  using Clock = typename BoardTraits<L>::TimeDisplay;
+  static constexpr const BoardGeometry& kGeometry = geometry(L);
+
+  BoardNarrator() : BoardNarratorBase(L) {}
 };
 
 }  // namespace halka

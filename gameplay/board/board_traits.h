@@ -2,10 +2,12 @@
 // ::Tile, ::TimeDisplay and ::kScene.
 //
 // The two levels keep distinct classes so that each board finds its own single live instances;
-// whatever needs the class of a level (the scene builder, tests, benchmarks) asks this table
-// instead of spelling the mapping out again. The classes are only declared here, so that the
-// board controller can use the table without including the behaviours it names; include the
-// headers of the classes you use (board_controller.h, edge_tile.h, shell/zaman_goster.h).
+// each is a thin shell over one implementation that takes the level at run time, so the board's
+// code exists once. Whatever needs the class of a level (the scene builder, tests, benchmarks)
+// asks this table instead of spelling the mapping out again. The classes are only declared here,
+// so that the board controller can use the table without including the behaviours it names;
+// include the headers of the classes you use (board_controller.h, edge_tile.h,
+// shell/zaman_goster.h).
 #pragma once
 
 #include <string_view>

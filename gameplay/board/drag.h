@@ -29,18 +29,18 @@
 
 namespace halka {
 
-template <Level L>
-class MarkDrag : public platform::Behaviour, public platform::PointerHandler {
+// The drag itself, shared by both levels: it takes its board's level at construction.
+class MarkDragBase : public platform::Behaviour, public platform::PointerHandler {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
+  explicit MarkDragBase(Level level) : level_(level) {}
 
   // The pen indicator, whose picture is the mark the pen puts down, and the blank mark.
   platform::GameObject* pen = nullptr;
   const platform::Sprite* blank = nullptr;
 
   void Start() override {
-    board_ = FindSingle<Controller>();
-    history_ = FindSingle<MarkHistory<L>>();
+    board_ = findBoard(*this, level_);
+    history_ = findHistory(*this, level_);
   }
 
   void pressed(platform::GameObject& tile) override {
@@ -96,7 +96,7 @@ class MarkDrag : public platform::Behaviour, public platform::PointerHandler {
     if (!object || !board_) return kNoEdge;
     // A drag stays over one tile for many steps.
     if (object == lastTile_) return lastEdge_;
-    for (EdgeIndex e = 0; e < Controller::kEdges; ++e) {
+    for (EdgeIndex e = 0; e < board_->edgeCount(); ++e) {
       if (board_->kenarlar[e] == object) {
         lastTile_ = object;
         lastEdge_ = e;
@@ -106,14 +106,23 @@ class MarkDrag : public platform::Behaviour, public platform::PointerHandler {
     return kNoEdge;
   }
 
-  Controller* board_ = nullptr;
-  MarkHistory<L>* history_ = nullptr;
+  Level level_;
+  BoardControllerBase* board_ = nullptr;
+  MarkHistoryBase* history_ = nullptr;
   // The edge pressed; kNoEdge once the drag is over or has left the board.
   EdgeIndex pressed_ = kNoEdge;
   const platform::GameObject* lastTile_ = nullptr;
   EdgeIndex lastEdge_ = kNoEdge;
   bool decided_ = false;
   bool putting_ = false;
+};
+
+template <Level L>
+class MarkDrag : public MarkDragBase {
+ public:
+  using Controller = typename BoardTraits<L>::Controller;
+
+  MarkDrag() : MarkDragBase(L) {}
 };
 
 }  // namespace halka

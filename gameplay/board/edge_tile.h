@@ -15,9 +15,11 @@
 
 namespace halka {
 
-template <typename Controller>
+// The tile itself, shared by both levels: it takes its board's level at construction.
 class EdgeTile : public platform::Behaviour {
  public:
+  explicit EdgeTile(Level level) : level_(level) {}
+
   // The line and cross pictures, read by the pen indicator.
   const platform::Sprite* siyah = nullptr;
   const platform::Sprite* kirmizi = nullptr;
@@ -33,9 +35,9 @@ class EdgeTile : public platform::Behaviour {
     const platform::Image* pen = cizimGO ? cizimGO->image() : nullptr;
     if (!own || !pen) return;
     const platform::Sprite* next = own->sprite() == pen->sprite() ? asli : pen->sprite();
-    Controller* board = FindSingle<Controller>();
+    BoardControllerBase* board = findBoard(*this, level_);
     if (board && edge != kNoEdge) {
-      assert(edge >= 0 && edge < Controller::kEdges && board->kenarlar[edge] == &gameObject() &&
+      assert(edge >= 0 && edge < board->edgeCount() && board->kenarlar[edge] == &gameObject() &&
              "the scene gives each tile its own edge");
       board->setMark(edge, next);
     } else {
@@ -50,9 +52,18 @@ class EdgeTile : public platform::Behaviour {
     if (!own) return;
     own->setSprite(own->sprite() == siyah ? kirmizi : siyah);
   }
+
+ private:
+  Level level_;
 };
 
-class AnaScript final : public EdgeTile<BaslangicSc> {};
-class AnaScriptHard final : public EdgeTile<BaslangicScHard> {};
+class AnaScript final : public EdgeTile {
+ public:
+  AnaScript() : EdgeTile(Level::Easy) {}
+};
+class AnaScriptHard final : public EdgeTile {
+ public:
+  AnaScriptHard() : EdgeTile(Level::Hard) {}
+};
 
 }  // namespace halka

@@ -1,5 +1,6 @@
 // The board's history: every change of an edge's mark, grouped in steps that Undo takes back and
-// Redo puts down again, on both boards (MarkHistory<Level::Easy>, MarkHistory<Level::Hard>).
+// Redo puts down again, on both boards (MarkHistory<Level::Easy>, MarkHistory<Level::Hard>, shells
+// over the one MarkHistoryBase).
 //
 // The history listens to the board controller's mark path (onMarkChanged), so whatever changes a
 // mark is recorded without knowing of it. A change is a step of its own, except between
@@ -30,10 +31,10 @@ namespace halka {
 // The opacity of a button that cannot be pressed now.
 inline constexpr float kDisabledAlpha = 0.35f;
 
-template <Level L>
-class MarkHistory : public platform::Behaviour {
+// The history itself, shared by both levels: it takes its board's level at construction.
+class MarkHistoryBase : public platform::Behaviour {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
+  explicit MarkHistoryBase(Level level) : level_(level) {}
 
   // The Undo and Redo buttons: objects with a button and a panel group over the button and its
   // caption. Wired by the scene.
@@ -41,7 +42,7 @@ class MarkHistory : public platform::Behaviour {
   platform::GameObject* redoButton = nullptr;
 
   void Start() override {
-    board_ = FindSingle<Controller>();
+    board_ = findBoard(*this, level_);
     if (board_) {
       board_->onMarkChanged([this](EdgeIndex edge, const platform::Sprite* before,
                                    const platform::Sprite* after) { record(edge, before, after); });
@@ -154,7 +155,8 @@ class MarkHistory : public platform::Behaviour {
     if (button->panelGroup()) button->panelGroup()->setAlpha(on ? 1 : kDisabledAlpha);
   }
 
-  Controller* board_ = nullptr;
+  Level level_;
+  BoardControllerBase* board_ = nullptr;
   // Every recorded change, oldest first; steps_[k] is where step k begins. The first done_ steps
   // are in effect, the others were undone and can be redone.
   std::vector<Change> changes_;
@@ -165,5 +167,19 @@ class MarkHistory : public platform::Behaviour {
   bool open_ = false;
   bool replaying_ = false;
 };
+
+template <Level L>
+class MarkHistory : public MarkHistoryBase {
+ public:
+  using Controller = typename BoardTraits<L>::Controller;
+
+  MarkHistory() : MarkHistoryBase(L) {}
+};
+
+// The single live history of `level`'s board in the scene of `from`, or nullptr.
+inline MarkHistoryBase* findHistory(const platform::Behaviour& from, Level level) {
+  if (level == Level::Easy) return from.FindSingle<MarkHistory<Level::Easy>>();
+  return from.FindSingle<MarkHistory<Level::Hard>>();
+}
 
 }  // namespace halka

@@ -5,11 +5,11 @@
 //   - a clue with more lines around its cell than its number, or more crosses than 4 minus it;
 //   - a closed loop while other lines lie outside it: its lines.
 //
-// findMistakes is the rule, a pure function of the marks (any thread). MistakeDisplay<L> shows it
-// on a board scene: it follows the controller's mark path and, after every change, shows the dots,
-// clues and lines in error as errors (GameObject::setError: the theme's error colour, "error" in
-// the state dump) and every other one as it is. The scene wires the dot and clue objects.
-// Main thread only.
+// findMistakes is the rule, a pure function of the marks (any thread). MistakeDisplay<L> (a shell
+// over MistakeDisplayBase, which takes the level at run time) shows it on a board scene: it
+// follows the controller's mark path and, after every change, shows the dots, clues and lines in
+// error as errors (GameObject::setError: the theme's error colour, "error" in the state dump) and
+// every other one as it is. The scene wires the dot and clue objects. Main thread only.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "gameplay/board/board_controller.h"
+#include "gameplay/board/board_row.h"
 #include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "gameplay/board/level.h"
@@ -56,21 +57,24 @@ constexpr std::int8_t clueNumber(std::string_view text) {
   return static_cast<std::int8_t>(text[0] - '0');
 }
 
-template <Level L>
-class MistakeDisplay : public platform::Behaviour {
+// The display itself, shared by both levels: it takes its board's level at construction.
+class MistakeDisplayBase : public platform::Behaviour {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-  static constexpr const LevelTable& kTable = levelTable(L);
+  explicit MistakeDisplayBase(Level level)
+      : dots(levelTable(level).gridPoints()),
+        clueFields(levelTable(level).clueWidth()),
+        level_(level),
+        clues_(levelTable(level).clueWidth()) {}
 
   // The grid dots, point by point in row-major order, and the clue fields, cell by cell: wired by
   // the scene.
-  std::array<platform::GameObject*, kTable.gridPoints()> dots{};
-  std::array<platform::GameObject*, kTable.clueWidth()> clueFields{};
+  PointRow<platform::GameObject*> dots;
+  CellRow<platform::GameObject*> clueFields;
 
   void Start() override {
-    board_ = FindSingle<Controller>();
+    board_ = findBoard(*this, level_);
     if (!board_) return;
-    for (int k = 0; k < kTable.clueWidth(); ++k) clues_[k] = clueNumber(board_->clueRow()[k]);
+    for (int k = 0; k < clues_.size(); ++k) clues_[k] = clueNumber(board_->clueRow()[k]);
     board_->onMarkChanged(
         [this](EdgeIndex, const platform::Sprite*, const platform::Sprite*) { show(); });
     show();
@@ -80,28 +84,41 @@ class MistakeDisplay : public platform::Behaviour {
 
  private:
   void show() {
-    std::array<Mark, kTable.edges()> marks{};
-    for (EdgeIndex e = 0; e < kTable.edges(); ++e) {
+    const int edges = board_->edgeCount();
+    std::array<Mark, kMaxEdges> marks{};
+    for (EdgeIndex e = 0; e < edges; ++e) {
       const platform::Sprite* mark = board_->mark(e);
       marks[e] = mark && mark == board_->siyah     ? Mark::Line
                  : mark && mark == board_->kirmizi ? Mark::Cross
                                                    : Mark::Blank;
     }
-    shown_ = findMistakes(geometry(L), marks, clues_);
-    for (int i = 0; i < kTable.gridPoints(); ++i) {
+    shown_ = findMistakes(board_->boardGeometry(),
+                          std::span<const Mark>(marks.data(), static_cast<std::size_t>(edges)),
+                          clues_.span());
+    for (int i = 0; i < dots.size(); ++i) {
       if (dots[i]) dots[i]->setError(shown_.dots[i]);
     }
-    for (int k = 0; k < kTable.clueWidth(); ++k) {
+    for (int k = 0; k < clueFields.size(); ++k) {
       if (clueFields[k]) clueFields[k]->setError(shown_.clues[k]);
     }
-    for (EdgeIndex e = 0; e < kTable.edges(); ++e) {
+    for (EdgeIndex e = 0; e < edges; ++e) {
       if (platform::GameObject* tile = board_->kenarlar[e]) tile->setError(shown_.lines[e]);
     }
   }
 
-  Controller* board_ = nullptr;
-  std::array<std::int8_t, kTable.clueWidth()> clues_{};
+  Level level_;
+  BoardControllerBase* board_ = nullptr;
+  CellRow<std::int8_t> clues_;
   Mistakes shown_;
+};
+
+template <Level L>
+class MistakeDisplay : public MistakeDisplayBase {
+ public:
+  using Controller = typename BoardTraits<L>::Controller;
+  static constexpr const LevelTable& kTable = levelTable(L);
+
+  MistakeDisplay() : MistakeDisplayBase(L) {}
 };
 
 }  // namespace halka

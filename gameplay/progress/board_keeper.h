@@ -31,12 +31,10 @@
 
 namespace halka {
 
-template <Level L>
-class BoardKeeper : public platform::Behaviour {
+// The keeper itself, shared by both levels: it takes its board's level at construction.
+class BoardKeeperBase : public platform::Behaviour {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-  using Clock = typename BoardTraits<L>::TimeDisplay;
-  static constexpr int kEdges = levelTable(L).edges();
+  explicit BoardKeeperBase(Level level) : level_(level) {}
 
   // Wired by the scene: the run's progress, the board's three mark pictures and the celebration's
   // time label.
@@ -47,8 +45,8 @@ class BoardKeeper : public platform::Behaviour {
   platform::Label* bravoTime = nullptr;
 
   void Start() override {
-    board_ = FindSingle<Controller>();
-    clock_ = FindSingle<Clock>();
+    board_ = findBoard(*this, level_);
+    clock_ = findClock(*this, level_);
     if (!board_ || !progress) return;
     board_->onMarkChanged([this](EdgeIndex, const platform::Sprite*, const platform::Sprite*) {
       // Before the check that may follow, so a solve knows whether the solution had been shown.
@@ -56,7 +54,7 @@ class BoardKeeper : public platform::Behaviour {
       if (!restoring_) save();
     });
     board_->onSolved([this] { solved(); });
-    if (const auto saved = progress->takeRestore(L, board_->puzzleIndex())) restore(*saved);
+    if (const auto saved = progress->takeRestore(level_, board_->puzzleIndex())) restore(*saved);
   }
 
   void Update() override {
@@ -89,9 +87,9 @@ class BoardKeeper : public platform::Behaviour {
 
   void restore(const SavedBoard& saved) {
     restoring_ = true;
-    for (EdgeIndex e = 0; e < kEdges; ++e) board_->setMark(e, picture(saved.marks[e]));
+    for (EdgeIndex e = 0; e < board_->edgeCount(); ++e) board_->setMark(e, picture(saved.marks[e]));
     restoring_ = false;
-    if (auto* history = FindSingle<MarkHistory<L>>()) history->clear();
+    if (MarkHistoryBase* history = findHistory(*this, level_)) history->clear();
     if (clock_) clock_->resumeFrom(saved.elapsed, saved.solutionShown);
     shown_ = saved.solutionShown;
     save();
@@ -101,11 +99,11 @@ class BoardKeeper : public platform::Behaviour {
   void save() {
     if (solved_) return;
     saving_ = true;
-    SavedBoard board{.level = L,
+    SavedBoard board{.level = level_,
                      .puzzle = board_->puzzleIndex(),
                      .elapsed = clock_ ? clock_->elapsed() : 0,
                      .solutionShown = shown_};
-    for (EdgeIndex e = 0; e < kEdges; ++e) board.marks[e] = markOf(e);
+    for (EdgeIndex e = 0; e < board_->edgeCount(); ++e) board.marks[e] = markOf(e);
     progress->saveBoard(board);
   }
 
@@ -114,7 +112,7 @@ class BoardKeeper : public platform::Behaviour {
       solved_ = true;
       const std::optional<std::int32_t> seconds =
           shown_ || !clock_ ? std::nullopt : std::optional<std::int32_t>(clock_->shownSeconds());
-      newBest_ = progress->recordSolve(L, board_->puzzleIndex(), seconds);
+      newBest_ = progress->recordSolve(level_, board_->puzzleIndex(), seconds);
     }
     if (!bravoTime || !clock_ || !clock_->gecenZaman) return;
     const platform::Language language = app().language();
@@ -122,8 +120,9 @@ class BoardKeeper : public platform::Behaviour {
                             {clock_->gecenZaman->text()}));
   }
 
-  Controller* board_ = nullptr;
-  Clock* clock_ = nullptr;
+  Level level_;
+  BoardControllerBase* board_ = nullptr;
+  TimeDisplay* clock_ = nullptr;
   bool restoring_ = false;
   // Whether this game has saved the board (it saves from its first change on), was solved, and
   // had its solution shown.
@@ -131,6 +130,16 @@ class BoardKeeper : public platform::Behaviour {
   bool solved_ = false;
   bool shown_ = false;
   bool newBest_ = false;
+};
+
+template <Level L>
+class BoardKeeper : public BoardKeeperBase {
+ public:
+  using Controller = typename BoardTraits<L>::Controller;
+  using Clock = typename BoardTraits<L>::TimeDisplay;
+  static constexpr int kEdges = levelTable(L).edges();
+
+  BoardKeeper() : BoardKeeperBase(L) {}
 };
 
 }  // namespace halka
