@@ -66,6 +66,33 @@ var halkaCanvas = (function () {
     return [x + (w - iw * s) / 2, y + (h - ih * s) / 2, iw * s, ih * s];
   }
 
+  // [view width, view height, x, y, width, height, radius, stroke width] of the view stretched
+  // over (x, y, w, h), the way an SVG with preserveAspectRatio="none" is: corners and stroke
+  // scaled with it.
+  function shape(s, x, y, w, h, style) {
+    var left = s[2], top = s[3], right = s[2] + s[4], bottom = s[3] + s[5];
+    var radius = Math.min(s[6], s[4] / 2, s[5] / 2);
+    ctx.save();
+    ctx.translate(x, y);
+    ctx.scale(w / s[0], h / s[1]);
+    ctx.beginPath();
+    ctx.moveTo(left + radius, top);
+    ctx.arcTo(right, top, right, bottom, radius);
+    ctx.arcTo(right, bottom, left, bottom, radius);
+    ctx.arcTo(left, bottom, left, top, radius);
+    ctx.arcTo(left, top, right, top, radius);
+    ctx.closePath();
+    if (s[7] > 0) {
+      ctx.lineWidth = s[7];
+      ctx.strokeStyle = style;
+      ctx.stroke();
+    } else {
+      ctx.fillStyle = style;
+      ctx.fill();
+    }
+    ctx.restore();
+  }
+
   function tintedCopy(url, element, x, y, w, h, r, g, b) {
     var left = Math.floor(x), top = Math.floor(y);
     var dx = x - left, dy = y - top;
@@ -123,12 +150,19 @@ var halkaCanvas = (function () {
       ctx.fill();
     },
     drawImage: function (url, x, y, w, h, alpha, r, g, b, a) {
-      // A picture that is one white rectangle is its colour over the rectangle, with no picture
-      // to wait for.
-      if ((self["halkaFiles"] || {})[url] === 2) {
+      // A picture that is one white rectangle is its colour over the rectangle, and one that is a
+      // white rounded rectangle is that path, stretched as the picture would be: nothing to wait
+      // for, nothing to rasterise but the shape.
+      var kind = (self["halkaFiles"] || {})[url];
+      if (kind === 2 || Array.isArray(kind)) {
         if (w > 0 && h > 0) {
-          ctx.fillStyle = colour(r, g, b, Math.max(0, Math.min(1, alpha * a)));
-          ctx.fillRect(x, y, w, h);
+          var fill = colour(r, g, b, Math.max(0, Math.min(1, alpha * a)));
+          if (kind === 2) {
+            ctx.fillStyle = fill;
+            ctx.fillRect(x, y, w, h);
+          } else {
+            shape(kind, x, y, w, h, fill);
+          }
         }
         return 1;
       }

@@ -5,7 +5,9 @@
 # folder, then writes files.js: the site's other files (halkaSite), every picture by its URL (1
 # when its SVG root element says preserveAspectRatio="none", so it is stretched, 2 when it is
 # moreover nothing but a white rectangle over its whole view, which the page draws as a plain
-# fill, else 0), the advertising settings (ads.cmake, halkaAdConfig), the documents of the first
+# fill, [view width, view height, x, y, width, height, corner radius, stroke width] when it is
+# nothing but one white rounded rectangle, filled (stroke width 0) or outlined, which the page
+# draws as a path, else 0), the advertising settings (ads.cmake, halkaAdConfig), the documents of the first
 # screen's pictures (halkaPictures, by URL; the list file names them) and the site's version, a
 # hash of every shipped file and of those settings, which names the service worker's cache.
 # Together halkaSite and the pictures are every file the site serves; the dev server and the
@@ -107,8 +109,17 @@ foreach(picture IN LISTS pictures)
     string(SUBSTRING "${head}" ${after} -1 rest)
     if(size LESS 600 AND root MATCHES "viewBox=\"0 0 ([0-9]+) ([0-9]+)\"")
       set(view "width=\"${CMAKE_MATCH_1}\" height=\"${CMAKE_MATCH_2}\"")
+      set(w ${CMAKE_MATCH_1})
+      set(h ${CMAKE_MATCH_2})
       if(rest MATCHES "^[ \t\r\n]*<rect ${view} fill=\"#ffffff\"/>[ \t\r\n]*</svg>[ \t\r\n]*$")
         set(stretch 2)
+      elseif(rest MATCHES "^[ \t\r\n]*<rect x=\"([0-9.]+)\" y=\"([0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\" rx=\"([0-9.]+)\" (fill=\"#ffffff\"|fill=\"none\" stroke=\"#ffffff\" stroke-width=\"([0-9.]+)\")/>[ \t\r\n]*</svg>[ \t\r\n]*$")
+        # One white rounded rectangle: drawn as a path, stretched like the picture.
+        set(line 0)
+        if(CMAKE_MATCH_7)
+          set(line ${CMAKE_MATCH_7})
+        endif()
+        set(stretch "[${w}, ${h}, ${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}, ${CMAKE_MATCH_4}, ${CMAKE_MATCH_5}, ${line}]")
       endif()
     endif()
   else()
@@ -129,7 +140,7 @@ foreach(file IN LISTS static)
   string(APPEND hashes "${file}${hash}")
 endforeach()
 # Each document as one line of a JavaScript string: without its XML declaration and line breaks.
-# A picture drawn as a fill is never loaded, so it needs no document.
+# A picture drawn as a fill or a path is never loaded, so it needs no document.
 set(embedded "")
 set(first_screen "")
 if(FIRST_SCREEN)
@@ -141,7 +152,7 @@ foreach(name IN LISTS first_screen)
   if(NOT EXISTS ${SITE}/assets/${name})
     message(FATAL_ERROR "${FIRST_SCREEN} names ${name}, which is not in ${ASSETS}")
   endif()
-  if(kind_assets/${name} EQUAL 2)
+  if(NOT kind_assets/${name} MATCHES "^[01]$")
     continue()
   endif()
   file(READ ${SITE}/assets/${name} svg)

@@ -227,7 +227,7 @@ class WebRun {
     return EM_FALSE;
   }
 
-  // An idle tick is a frame step in the timer itself: an animation frame only when there is
+  // A timer's frame step runs in the timer itself: an animation frame only when there is
   // something to draw.
   static void onTimer(void* self) {
     auto* run = static_cast<WebRun*>(self);
@@ -311,7 +311,7 @@ class WebRun {
   headless::MirrorFeed mirror_;
   long timer_ = 0;
   bool framePending_ = false;
-  // A frame step ran since the last animation frame (a tap, an idle tick): the next one draws it
+  // A frame step ran since the last animation frame (a tap, a timer): the next one draws it
   // without stepping again.
   bool stepped_ = false;
   bool shown_ = false;

@@ -11,12 +11,13 @@
 //
 // The first frame is drawn as soon as the run starts, once the pictures that came with the page
 // (the first screen's) are decoded. Later frames follow the host's secondsToNextFrame: a frame
-// step is the next animation frame; a longer wait is a timer whose frame step runs in the timer
-// itself, and asks for an animation frame only when something changed. Pointer input (a press, a
-// move, a release) is handled in its input event (a frame step there and then) and drawn in the
-// next animation frame; a key, a focus moved in the mirror or a resize asks for that frame at
-// once. The host draws only what changed, so an idle board repaints its clock's label once a
-// second and nothing else; the canvas keeps the rest from frame to frame. After each frame step
+// step is the next animation frame; no wait (the step after a change) and a longer one (until the
+// clock's next second, an advertisement's load, or nothing at all) are a timer whose frame step
+// runs in the timer itself, and asks for an animation frame only when something changed. Pointer
+// input (a press, a move, a release), a key and a focus moved in the mirror are handled in their
+// event (a frame step there and then) and drawn in the next animation frame; so is a resize. The
+// host draws only what changed, so an idle board repaints its clock's label once a second and
+// nothing else; the canvas keeps the rest from frame to frame. After each frame step
 // the accessible mirror's feed (headless::MirrorFeed) hands what changed on the screen to the
 // page's mirror (access.js), which keeps a hidden copy of the screen for screen readers beside
 // the canvas; keys come from the page by name (halka_key), and a focus moved in the mirror moves
