@@ -69,31 +69,45 @@ var halkaCanvas = (function () {
   // [view width, view height, x, y, width, height, radius, stroke width] of the view stretched
   // over (x, y, w, h), the way an SVG with preserveAspectRatio="none" is: corners and stroke
   // scaled with it.
-  function shape(s, x, y, w, h, style) {
+  function shape(c, s, x, y, w, h, style) {
     var left = s[2], top = s[3], right = s[2] + s[4], bottom = s[3] + s[5];
     var radius = Math.min(s[6], s[4] / 2, s[5] / 2);
-    ctx.save();
-    ctx.translate(x, y);
-    ctx.scale(w / s[0], h / s[1]);
-    ctx.beginPath();
-    ctx.moveTo(left + radius, top);
-    ctx.arcTo(right, top, right, bottom, radius);
-    ctx.arcTo(right, bottom, left, bottom, radius);
-    ctx.arcTo(left, bottom, left, top, radius);
-    ctx.arcTo(left, top, right, top, radius);
-    ctx.closePath();
+    c.save();
+    c.translate(x, y);
+    c.scale(w / s[0], h / s[1]);
+    c.beginPath();
+    c.moveTo(left + radius, top);
+    c.arcTo(right, top, right, bottom, radius);
+    c.arcTo(right, bottom, left, bottom, radius);
+    c.arcTo(left, bottom, left, top, radius);
+    c.arcTo(left, top, right, top, radius);
+    c.closePath();
     if (s[7] > 0) {
-      ctx.lineWidth = s[7];
-      ctx.strokeStyle = style;
-      ctx.stroke();
+      c.lineWidth = s[7];
+      c.strokeStyle = style;
+      c.stroke();
     } else {
-      ctx.fillStyle = style;
-      ctx.fill();
+      c.fillStyle = style;
+      c.fill();
     }
-    ctx.restore();
+    c.restore();
   }
 
+  // The white picture `element` over (x, y, w, h) in the colour (r, g, b) (see kept).
   function tintedCopy(url, element, x, y, w, h, r, g, b) {
+    return kept(url, x, y, w, h, r, g, b, function (c, dx, dy) {
+      c.fillStyle = colour(r, g, b, 1);
+      c.fillRect(0, 0, c.canvas.width, c.canvas.height);
+      c.globalCompositeOperation = "destination-in";
+      c.drawImage(element, dx, dy, w, h);
+    });
+  }
+
+  // The picture `url` over (x, y, w, h) in the colour (r, g, b), in a canvas of its own kept for
+  // the next frames, to be drawn at the returned place: a frame drawn in part then puts down
+  // exactly the pixels a whole one does, whatever its clip. `draw(c, dx, dy)` draws the picture at
+  // (dx, dy) in the copy's context.
+  function kept(url, x, y, w, h, r, g, b, draw) {
     var left = Math.floor(x), top = Math.floor(y);
     var dx = x - left, dy = y - top;
     var key = url + "|" + w + "|" + h + "|" + dx + "|" + dy + "|" + r + "," + g + "," + b;
@@ -106,11 +120,7 @@ var halkaCanvas = (function () {
       copy = document.createElement("canvas");
       copy.width = Math.max(1, Math.ceil(x + w) - left);
       copy.height = Math.max(1, Math.ceil(y + h) - top);
-      var c = copy.getContext("2d");
-      c.fillStyle = colour(r, g, b, 1);
-      c.fillRect(0, 0, copy.width, copy.height);
-      c.globalCompositeOperation = "destination-in";
-      c.drawImage(element, dx, dy, w, h);
+      draw(copy.getContext("2d"), dx, dy);
       tinted[key] = copy;
       tintedCount++;
     }
@@ -155,15 +165,19 @@ var halkaCanvas = (function () {
       // for, nothing to rasterise but the shape.
       var kind = (self["halkaFiles"] || {})[url];
       if (kind === 2 || Array.isArray(kind)) {
-        if (w > 0 && h > 0) {
-          var fill = colour(r, g, b, Math.max(0, Math.min(1, alpha * a)));
-          if (kind === 2) {
-            ctx.fillStyle = fill;
-            ctx.fillRect(x, y, w, h);
-          } else {
-            shape(kind, x, y, w, h, fill);
-          }
+        if (!(w > 0 && h > 0)) return 1;
+        var opacity = Math.max(0, Math.min(1, alpha * a));
+        if (kind === 2) {
+          ctx.fillStyle = colour(r, g, b, opacity);
+          ctx.fillRect(x, y, w, h);
+          return 1;
         }
+        var path = kept(url, x, y, w, h, r, g, b, function (c, dx, dy) {
+          shape(c, kind, dx, dy, w, h, colour(r, g, b, 1));
+        });
+        ctx.globalAlpha = opacity;
+        ctx.drawImage(path.canvas, path.x, path.y);
+        ctx.globalAlpha = 1;
         return 1;
       }
       var entry = image(url);

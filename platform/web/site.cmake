@@ -88,6 +88,10 @@ endif()
 # With the blank before it, so that a build without a provider leaves no trace of it.
 string(REPLACE " {{ad-origins}}" "${origins}" page "${page}")
 string(REPLACE "{{ad-frames}}" "${frames}" page "${page}")
+# Without its comments and the indentation of its lines: the page reads the same, in fewer bytes.
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" page "${page}")
+string(REGEX REPLACE "/\\*([^*]|\\*[^/])*\\*/" "" page "${page}")
+string(REGEX REPLACE "\n[ \t\n]+" "\n" page "${page}")
 file(WRITE ${SITE}/index.html "${page}")
 file(REMOVE_RECURSE ${SITE}/assets)
 file(COPY ${ASSETS}/ DESTINATION ${SITE}/assets)

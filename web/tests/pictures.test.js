@@ -62,7 +62,8 @@ test("a button's face and outline drawn as paths cover what their pictures cover
     }
   }
   // The measure tells a wrong corner from a right one.
-  const wrong = await page.evaluate(compare, ["assets/button-face.svg", 10, 10, 720, 204, 5]);
-  assert.ok(wrong.off > 2 * (720 + 204) * 0.05, `a corner of 5 gave ${wrong.off} pixels`);
+  // (At a size not drawn yet: the page keeps each shape it has drawn, by place and size.)
+  const wrong = await page.evaluate(compare, ["assets/button-face.svg", 10, 10, 700, 204, 5]);
+  assert.ok(wrong.off > 2 * (700 + 204) * 0.05, `a corner of 5 gave ${wrong.off} pixels`);
   await page.close();
 });
