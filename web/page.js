@@ -2,8 +2,9 @@
 // the device's pixel ratio, turns touches and the mouse into presses, moves and releases and the
 // game's keys into keys by name, shows the closed screen when the game quits, dresses the page in
 // the game's language and theme (halkaLook) and tells the game when the browser's language,
-// colour scheme or reduced-motion preference changes, registers the service worker and offers
-// window.halka for automation. It is a file of its own because the page's
+// colour scheme or reduced-motion preference changes, registers the service worker, loads the
+// game's WebAssembly (in two parts when the build split it) and offers window.halka for
+// automation. It is a file of its own because the page's
 // Content-Security-Policy runs no inline script. The accessible mirror beside the canvas is kept
 // by access.js, in the game's script.
 (function () {
@@ -140,7 +141,11 @@
   var drawn = 0;
   self["halkaFrameDrawn"] = function () {
     drawn++;
-    if (drawn === 1) performance.mark("halka-first-frame");
+    if (drawn === 1) {
+      performance.mark("halka-first-frame");
+      // Once the first frame has been shown.
+      requestAnimationFrame(function () { setTimeout(loadRest, 0); });
+    }
   };
   // The closed screen hides the game's banner and mirror too: the run that showed them has
   // ended, and the next run places its own.
@@ -203,6 +208,64 @@
   // arrives; the game's script takes it from here. One request in every engine (a preload link
   // made WebKit fetch it twice).
   var wasm = fetch("halka.wasm", {credentials: "same-origin"});
+
+  // The build may split the game's WebAssembly in two (files.js then lists halka.rest.wasm): what
+  // the first screen runs, and the rest, which the first part calls through placeholders. On a
+  // first visit the rest is fetched once the first frame has been shown, and put in place as soon
+  // as it has compiled; a placeholder called before (the player was quicker) loads it there and
+  // then, synchronously, from the network the page has just come from. A page the service worker
+  // answers has every file at hand (and may have no network): it compiles the rest beside the
+  // first part and puts both in place before the game starts. (files.js runs before this script.)
+  var kRest = "halka.rest.wasm";
+  var exported = null;
+  var table = null;
+  var rest = null;
+  function split() {
+    return (self["halkaSite"] || []).indexOf(kRest) >= 0;
+  }
+  function compileRest() {
+    return fetch(kRest, {credentials: "same-origin"}).then(function (response) {
+      if (!response.ok) throw new Error(kRest + ": " + response.status);
+      // Compiled as it arrives; one served with another type than application/wasm, once it has.
+      return WebAssembly.compileStreaming(response.clone()).catch(function () {
+        return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      });
+    });
+  }
+  var early = split() && navigator.serviceWorker && navigator.serviceWorker.controller ?
+      compileRest() : null;
+  function placeRest(module) {
+    if (rest === true) return;
+    new WebAssembly.Instance(module, {"primary": exported});
+    rest = true;
+  }
+  function loadRest() {
+    if (rest || !exported || !split()) return;
+    rest = compileRest().then(placeRest).catch(function (e) {
+      rest = null;
+      console.warn("halka: " + e);
+    });
+  }
+  function loadRestNow() {
+    if (rest === true) return;
+    var request = new XMLHttpRequest();
+    request.open("GET", kRest, false);
+    request.overrideMimeType("text/plain; charset=x-user-defined");
+    request.send();
+    if (request.status !== 200) throw new Error("halka: " + kRest + ": " + request.status);
+    var text = request.responseText;
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    placeRest(new WebAssembly.Module(bytes));
+  }
+  var placeholders = new Proxy({}, {
+    get: function (target, index) {
+      return function () {
+        loadRestNow();
+        return table.get(Number(index)).apply(null, arguments);
+      };
+    }
+  });
   // The browser reads the site's storage in on its first use, which the game's start would wait
   // for; now the page only waits for the network.
   try {
@@ -213,7 +276,23 @@
   window["Module"] = {
     onRuntimeInitialized: function () { ready = true; fit(); },
     instantiateWasm: function (imports, done) {
-      var instantiated = function (result) { done(result.instance, result.module); };
+      imports["placeholder"] = placeholders;
+      var instantiated = function (result) {
+        exported = result.instance.exports;
+        for (var name in exported) {
+          if (exported[name] instanceof WebAssembly.Table) table = exported[name];
+        }
+        var start = function () { done(result.instance, result.module); };
+        if (early) {
+          rest = early.then(placeRest).then(start, function (e) {
+            rest = null;
+            console.warn("halka: " + e);
+            start();
+          });
+        } else {
+          start();
+        }
+      };
       wasm.then(function (response) {
         return WebAssembly.instantiateStreaming(response, imports);
       }).then(instantiated, function () {

@@ -31,7 +31,69 @@ foreach(name IN LISTS names)
   endif()
 endforeach()
 file(COPY ${copied} DESTINATION ${SITE})
-file(COPY ${LINKED}/halka.wasm DESTINATION ${SITE})
+
+# The WebAssembly in two parts when SPLIT names a work folder and the tools are there (wasm-split,
+# and Chromium through PLAYWRIGHT, playwright-core's folder): halka.wasm, what the first screen
+# runs, and halka.rest.wasm, the rest, which the page fetches once the first screen is shown
+# (web/page.js). What the first screen runs is recorded in the browser (profile-first-screen.js)
+# on a site like this one whose WebAssembly is instrumented; the parts are kept by the hash of
+# the linked WebAssembly, so a site build with the same one splits nothing again. Otherwise, or
+# when a step fails (the build says which), the site ships the WebAssembly whole.
+set(wasm_files halka.wasm)
+file(REMOVE ${SITE}/halka.rest.wasm)
+if(SPLIT)
+  file(MD5 ${LINKED}/halka.wasm linked_hash)
+  set(parts ${SPLIT}/${linked_hash})
+  find_program(wasm_split wasm-split)
+  find_program(chromium chromium)
+  if(NOT EXISTS ${parts}/halka.rest.wasm AND wasm_split AND chromium AND NODE
+     AND EXISTS "${PLAYWRIGHT}/package.json")
+    file(REMOVE_RECURSE ${SPLIT})
+    set(features --enable-mutable-globals --enable-sign-ext)
+    file(MAKE_DIRECTORY ${SPLIT}/instrumented)
+    file(COPY ${LINKED}/halka.js DESTINATION ${SPLIT}/instrumented)
+    execute_process(COMMAND ${wasm_split} --instrument ${features} ${LINKED}/halka.wasm
+                            -o ${SPLIT}/instrumented/halka.wasm RESULT_VARIABLE status)
+    if(status EQUAL 0)
+      execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} -DSTATIC=${STATIC}
+                              -DLINKED=${SPLIT}/instrumented -DASSETS=${ASSETS}
+                              -DSITE=${SPLIT}/site -DAD_SETTINGS=${AD_SETTINGS}
+                              -DFIRST_SCREEN=${FIRST_SCREEN} -DNODE=${NODE} -DTERSER=${TERSER}
+                              -DKEEP=${KEEP} -P ${CMAKE_CURRENT_LIST_FILE}
+                      OUTPUT_QUIET RESULT_VARIABLE status)
+    endif()
+    if(status EQUAL 0)
+      execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/profile-first-screen.js
+                              ${SPLIT}/site ${SPLIT}/profiles ${PLAYWRIGHT} ${chromium}
+                      RESULT_VARIABLE status)
+    endif()
+    if(status EQUAL 0)
+      file(GLOB profiles ${SPLIT}/profiles/*.prof)
+      execute_process(COMMAND ${wasm_split} --merge-profiles ${profiles} -o ${SPLIT}/merged.prof
+                      RESULT_VARIABLE status)
+    endif()
+    if(status EQUAL 0)
+      file(MAKE_DIRECTORY ${parts})
+      execute_process(COMMAND ${wasm_split} ${features} ${LINKED}/halka.wasm
+                              --profile=${SPLIT}/merged.prof -o1 ${parts}/halka.wasm
+                              -o2 ${parts}/halka.rest.wasm
+                      OUTPUT_QUIET RESULT_VARIABLE status)
+    endif()
+    if(NOT status EQUAL 0)
+      file(REMOVE_RECURSE ${parts})
+      message(NOTICE "site.cmake: the WebAssembly is not split (a step failed: ${status})")
+    endif()
+  elseif(NOT EXISTS ${parts}/halka.rest.wasm)
+    message(NOTICE "site.cmake: the WebAssembly is not split (wasm-split, Chromium or "
+                   "playwright-core is missing)")
+  endif()
+endif()
+if(SPLIT AND EXISTS ${parts}/halka.rest.wasm)
+  file(COPY ${parts}/halka.wasm ${parts}/halka.rest.wasm DESTINATION ${SITE})
+  list(APPEND wasm_files halka.rest.wasm)
+else()
+  file(COPY ${LINKED}/halka.wasm DESTINATION ${SITE})
+endif()
 
 # Minified, no property is renamed, since the page, the tests and the game's script reach one
 # another through properties (window.halka, Module._halka_*, self.halkaFiles, ...). Every script of
@@ -135,7 +197,7 @@ foreach(picture IN LISTS pictures)
   string(APPEND hashes "${picture}${hash}")
 endforeach()
 string(REGEX REPLACE ",$" "" entries "${entries}")
-foreach(name halka.js halka.wasm)
+foreach(name halka.js ${wasm_files})
   file(MD5 ${SITE}/${name} hash)
   string(APPEND hashes "${name}${hash}")
 endforeach()
@@ -172,7 +234,7 @@ string(APPEND hashes "${AD_CONFIG}${AD_ORIGINS}")
 string(MD5 version "${hashes}")
 string(SUBSTRING ${version} 0 12 version)
 set(site_files "")
-foreach(name IN LISTS names ITEMS files.js halka.js halka.wasm)
+foreach(name IN LISTS names ITEMS files.js halka.js ${wasm_files})
   string(APPEND site_files "\"${name}\", ")
 endforeach()
 string(REGEX REPLACE ", $" "" site_files "${site_files}")

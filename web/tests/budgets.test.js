@@ -198,16 +198,24 @@ async function easyBoard(page) {
 }
 
 test("first load size, time to the complete menu, tap to frame, idle board", async () => {
-  // Before any service worker: everything comes from the server.
+  // Before any service worker: everything comes from the server. What counts is what the page
+  // asked for before the complete menu was shown (the rest of the game comes after it).
   const page = await browser.context.newPage();
-  const fetched = new Set();
-  page.on("request", (request) => fetched.add(new URL(request.url()).pathname));
+  await page.addInitScript(h.recordFrames);
   await page.goto(server.url);
   await h.started(page);
-  await h.waitFor(page, () => window.halka.picturesPending() === 0);
+  const {fetched, later} = await h.waitFor(page, () => {
+    const done = window.halkaTestFrames.find((f) => f.pending === 0 && f.shown);
+    if (!done) return null;
+    const entries = performance.getEntriesByType("resource");
+    const path = (e) => new URL(e.name).pathname;
+    return {fetched: ["/", ...entries.filter((e) => e.startTime < done.shown).map(path)],
+            later: entries.filter((e) => e.startTime >= done.shown).map(path)};
+  });
+  await page.waitForTimeout(500);
   let total = 0;
   const rows = [];
-  for (const name of [...fetched].sort()) {
+  for (const name of [...new Set(fetched)].sort()) {
     const file = path.join(h.site, name === "/" ? "index.html" : name);
     if (!fs.existsSync(file) || name === "/sw.js") continue;
     const gz = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
@@ -215,6 +223,14 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
     rows.push(`  ${name} ${gz} B`);
   }
   console.log(`first load until the menu is drawn in full, gzip -9: ${total} B\n${rows.join("\n")}`);
+  const after = (await page.evaluate(() => performance.getEntriesByType("resource")
+                                               .map((e) => new URL(e.name).pathname)))
+                    .filter((name) => !fetched.includes(name));
+  for (const name of [...new Set([...later, ...after])].sort()) {
+    const file = path.join(h.site, name);
+    if (!fs.existsSync(file) || name === "/sw.js") continue;
+    console.log(`  then ${name} ${zlib.gzipSync(fs.readFileSync(file), {level: 9}).length} B`);
+  }
   assert.ok(total > 0);
   await page.close();
 
