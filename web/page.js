@@ -214,40 +214,49 @@
   // first visit the rest is fetched once the first frame has been shown, and put in place as soon
   // as it has compiled; a placeholder called before (the player was quicker) loads it there and
   // then, synchronously, from the network the page has just come from. A page the service worker
-  // answers has every file at hand (and may have no network): it compiles the rest beside the
-  // first part and puts both in place before the game starts. (files.js runs before this script.)
+  // answers has every file at hand (and may have no network): it fetches the rest beside the first
+  // part, starts the game once it has both (the rest is there first, as a rule), and puts the rest
+  // in place as soon as it has compiled, or at once, from the bytes it holds, when the game calls
+  // it before. (files.js runs before this script.)
   var kRest = "halka.rest.wasm";
   var exported = null;
   var table = null;
   var rest = null;
+  var restBytes = null;
   function split() {
     return (self["halkaSite"] || []).indexOf(kRest) >= 0;
   }
-  function compileRest() {
+  function fetchRest() {
     return fetch(kRest, {credentials: "same-origin"}).then(function (response) {
       if (!response.ok) throw new Error(kRest + ": " + response.status);
-      // Compiled as it arrives; one served with another type than application/wasm, once it has.
-      return WebAssembly.compileStreaming(response.clone()).catch(function () {
-        return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-      });
+      return response.arrayBuffer();
     });
   }
   var early = split() && navigator.serviceWorker && navigator.serviceWorker.controller ?
-      compileRest() : null;
+      fetchRest() : null;
   function placeRest(module) {
     if (rest === true) return;
     new WebAssembly.Instance(module, {"primary": exported});
     rest = true;
+    restBytes = null;
+  }
+  function compileRest(bytes) {
+    restBytes = bytes;
+    return WebAssembly.compile(bytes).then(placeRest);
   }
   function loadRest() {
     if (rest || !exported || !split()) return;
-    rest = compileRest().then(placeRest).catch(function (e) {
+    rest = fetchRest().then(compileRest).catch(function (e) {
       rest = null;
       console.warn("halka: " + e);
     });
   }
   function loadRestNow() {
     if (rest === true) return;
+    if (restBytes) {
+      placeRest(new WebAssembly.Module(restBytes));
+      return;
+    }
     var request = new XMLHttpRequest();
     request.open("GET", kRest, false);
     request.overrideMimeType("text/plain; charset=x-user-defined");
@@ -284,8 +293,13 @@
         }
         var start = function () { done(result.instance, result.module); };
         if (early) {
-          rest = early.then(placeRest).then(start, function (e) {
-            rest = null;
+          early.then(function (bytes) {
+            rest = compileRest(bytes).catch(function (e) {
+              rest = null;
+              console.warn("halka: " + e);
+            });
+            start();
+          }, function (e) {
             console.warn("halka: " + e);
             start();
           });

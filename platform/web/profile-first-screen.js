@@ -5,7 +5,8 @@
 // storage, no service worker), in a light and a dark system theme, in English and in Turkish,
 // upright and sideways, and with each advertising provider (the site's own, the local stand-in,
 // the web provider whose script does not load), waits until the menu has been drawn and has
-// idled a second, and writes what ran into OUT/<n>.prof.
+// idled a second, asks the page's automation hooks (window.halka) what they tell, as outside
+// tests do from the first frame on, and writes what ran into OUT/<n>.prof.
 //
 //   node profile-first-screen.js SITE OUT PLAYWRIGHT_CORE CHROMIUM
 //
@@ -66,6 +67,14 @@ async function main() {
       await page.waitForFunction(() => window.halka && window.halka.framesDrawn() > 0 &&
                                        window.halka.picturesPending() === 0, null, {timeout: 30000});
       await page.waitForTimeout(1000);
+      await page.evaluate(() => {
+        const halka = window.halka;
+        halka.state();
+        halka.rectOf("LoadTheLevelEasy");
+        halka.interstitialClose();
+        halka.picturesFailed();
+        halka.mirrorCosts();
+      });
       const bytes = await page.evaluate(() => {
         const size = 1 << 20;
         const at = Module["_malloc"](size);
