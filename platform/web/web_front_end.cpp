@@ -123,21 +123,22 @@ class WebRun {
   ~WebRun() { cancelTimer(); }
 
   // Pointer input is handled at once, in its input event, so that the next animation frame only
-  // has to draw it.
+  // has to draw it; the mirror follows once that frame has been shown (nobody reads it under a
+  // pointer, and the frame need not wait for it).
   void press(int pointer, Vec2 pixel) {
     if (ended_) return;
     host_.press(pointer, pixel);
-    step();
+    step(MirrorAfterFrame::Yes);
   }
   void move(int pointer, Vec2 pixel) {
     if (ended_) return;
     host_.move(pointer, pixel);
-    step();
+    step(MirrorAfterFrame::Yes);
   }
   void release(int pointer, Vec2 pixel) {
     if (ended_) return;
     host_.release(pointer, pixel);
-    step();
+    step(MirrorAfterFrame::Yes);
   }
 
   // Keys and a focus moved in the mirror too: the mirror is up to date when the call returns.
@@ -252,8 +253,9 @@ class WebRun {
   // A frame step outside an animation frame; the next animation frame draws it. A step with
   // nothing to draw leaves the next animation frame to step again (a key queued meanwhile is
   // handled there).
-  void step() {
-    if (ended_ || !advance()) return;
+  enum class MirrorAfterFrame { No, Yes };
+  void step(MirrorAfterFrame mirror = MirrorAfterFrame::No) {
+    if (ended_ || !advance(mirror)) return;
     if (host_.needsDraw()) {
       stepped_ = true;
       requestFrame();
@@ -263,7 +265,7 @@ class WebRun {
   }
 
   // One frame step, and the page's mirror told what it changed; false when it ended the run.
-  bool advance() {
+  bool advance(MirrorAfterFrame mirror = MirrorAfterFrame::No) {
     host_.frame();
     if (host_.quitRequested()) {
       ended_ = true;
@@ -273,7 +275,8 @@ class WebRun {
     }
     const double started = emscripten_get_now();
     if (const std::string update = mirror_.next(host_.ads()); !update.empty()) {
-      pageMirror(update.c_str(), emscripten_get_now() - started, starting_ ? 1 : 0);
+      const bool later = starting_ || mirror == MirrorAfterFrame::Yes;
+      pageMirror(update.c_str(), emscripten_get_now() - started, later ? 1 : 0);
     }
     return true;
   }

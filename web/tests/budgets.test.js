@@ -46,12 +46,36 @@ const kReferenceScript = `"use strict";
   canvas.width = Math.round(canvas.clientWidth * devicePixelRatio);
   canvas.height = Math.round(canvas.clientHeight * devicePixelRatio);
   var ctx = canvas.getContext("2d", {alpha: false});
+  // A first screen like the menu: a background, six rounded buttons with their captions and a
+  // title, drawn at once; when it has been shown is window.referenceShown.
   ctx.fillStyle = "#f4f1e8";
   ctx.fillRect(0, 0, canvas.width, canvas.height);
+  ctx.textAlign = "center";
+  ctx.textBaseline = "middle";
+  ctx.fillStyle = "#20304a";
+  ctx.font = "bold 120px sans-serif";
+  ctx.fillText("Halka", canvas.width / 2, 300);
+  for (var i = 0; i < 6; ++i) {
+    var x = canvas.width * 0.15, y = 600 + i * 280, w = canvas.width * 0.7, h = 200;
+    ctx.fillStyle = "#f2b134";
+    ctx.beginPath();
+    ctx.roundRect(x, y, w, h, 60);
+    ctx.fill();
+    ctx.fillStyle = "#20304a";
+    ctx.font = "64px sans-serif";
+    ctx.fillText("Button " + i, x + w / 2, y + h / 2);
+  }
   var frames = window.referenceFrames = [];
   var taps = window.referenceTaps = [];
   var channel = new MessageChannel();
-  channel.port1.onmessage = function (e) { frames[e.data].shown = performance.now(); };
+  channel.port1.onmessage = function (e) {
+    if (e.data < 0) {
+      window.referenceShown = performance.now();
+    } else {
+      frames[e.data].shown = performance.now();
+    }
+  };
+  requestAnimationFrame(function () { channel.port2.postMessage(-1); });
   var pending = false, seconds = 0;
   function frame() {
     pending = false;
@@ -285,6 +309,19 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
   await idle.close();
 
   // The floor: the reference page in the same browser, context and throttling.
+  for (const throttle of [1, 4]) {
+    const shown = [];
+    for (let i = 0; i < kLoads; ++i) {
+      const {page: reference} = await phonePage(throttle);
+      await reference.route("**/reference.html*", (route) =>
+        route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
+      await reference.goto(server.url + "reference.html?run=" + i);
+      shown.push(await h.waitFor(reference, () => window.referenceShown));
+      await reference.close();
+    }
+    console.log(`reference page: navigation to its first screen shown, CPU ${throttle}x, ` +
+                `median of ${kLoads}: ${ms(shown)}`);
+  }
   for (const throttle of [1, 4]) {
     const {page: reference, cdp: referenceCdp} = await phonePage(1);
     await reference.route("**/reference.html", (route) =>
