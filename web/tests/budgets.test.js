@@ -65,8 +65,8 @@ const kReferenceScript = `"use strict";
     ctx.font = "64px sans-serif";
     ctx.fillText("Button " + i, x + w / 2, y + h / 2);
   }
-  var frames = window.referenceFrames = [];
-  var taps = window.referenceTaps = [];
+  var frames = window.halkaTestFrames = [];
+  var taps = window.halkaTestTaps = [];
   var channel = new MessageChannel();
   channel.port1.onmessage = function (e) {
     if (e.data < 0) {
@@ -142,25 +142,14 @@ async function loads(throttle) {
   return {first, complete};
 }
 
-// Taps edges of easy puzzle 0 that are not on its loop, each twice (drawn, then cleared), so the
-// board is never solved; each tap waits for its frame and a little more. Returns, per tap, the
-// time from the input event to the first frame drawn after it being shown.
-async function tapLatencies(page, input) {
-  const loop = new Set(h.solution("aa", 0));
-  const edges = (await page.evaluate(() => window.halka.state().objects.map((o) => o.name)))
-                    .filter((n) => /KP$/.test(n) && !loop.has(n)).slice(0, kTaps / 2);
-  await page.evaluate(() => {
-    if (window.halkaTestTaps) return window.halkaTestTaps.splice(0);
-    window.halkaTestTaps = [];
-    for (const name of ["touchstart", "mousedown"]) {
-      document.getElementById("halka").addEventListener(name, (e) => {
-        window.halkaTestTaps.push({t: e.timeStamp, frames: window.halkaTestFrames.length});
-      });
-    }
-  });
-  for (let k = 0; k < kTaps; ++k) {
-    const r = await page.evaluate((n) => window.halka.rectOf(n), edges[k % edges.length]);
-    const x = r[0] + r[2] / 2, y = r[1] + r[3] / 2;
+// Presses ("touch" or "mouse") at each of `points` ([x, y] in CSS pixels) in turn, each waiting
+// for its frame and a little more; the page records its presses in halkaTestTaps ({t, frames})
+// and its frames in halkaTestFrames. Returns, per press, the time from the input event to the
+// first frame drawn after it being shown.
+async function pressLatencies(page, input, points) {
+  await page.evaluate(() => window.halkaTestTaps.splice(0));
+  for (let k = 0; k < points.length; ++k) {
+    const [x, y] = points[k];
     if (input === "touch") {
       await page.touchscreen.tap(x, y);
     } else {
@@ -177,25 +166,34 @@ async function tapLatencies(page, input) {
       (tap) => window.halkaTestFrames[tap.frames].shown - tap.t));
 }
 
-// The press-to-frame times of the reference page, like tapLatencies' of the game's.
-async function referenceLatencies(page, input) {
-  await page.evaluate(() => window.referenceTaps.splice(0));
-  for (let k = 0; k < kTaps; ++k) {
-    const x = 60 + (k % 5) * 50, y = 500 + (k % 3) * 60;
-    if (input === "touch") {
-      await page.touchscreen.tap(x, y);
-    } else {
-      await page.mouse.click(x, y);
+// Taps edges of easy puzzle 0 that are not on its loop, each twice (drawn, then cleared), so the
+// board is never solved.
+async function tapLatencies(page, input) {
+  const loop = new Set(h.solution("aa", 0));
+  const edges = (await page.evaluate(() => window.halka.state().objects.map((o) => o.name)))
+                    .filter((n) => /KP$/.test(n) && !loop.has(n)).slice(0, kTaps / 2);
+  await page.evaluate(() => {
+    if (window.halkaTestTaps) return;
+    window.halkaTestTaps = [];
+    for (const name of ["touchstart", "mousedown"]) {
+      document.getElementById("halka").addEventListener(name, (e) => {
+        window.halkaTestTaps.push({t: e.timeStamp, frames: window.halkaTestFrames.length});
+      });
     }
-    await h.waitFor(page, (i) => {
-      const tap = window.referenceTaps[i];
-      return tap && window.referenceFrames.length > tap.frames &&
-             window.referenceFrames[tap.frames].shown;
-    }, k);
-    await page.waitForTimeout(60 + Math.random() * 60);
+  });
+  const points = [];
+  for (let k = 0; k < kTaps; ++k) {
+    const r = await page.evaluate((n) => window.halka.rectOf(n), edges[k % edges.length]);
+    points.push([r[0] + r[2] / 2, r[1] + r[3] / 2]);
   }
-  return page.evaluate(() => window.referenceTaps.map(
-      (tap) => window.referenceFrames[tap.frames].shown - tap.t));
+  return pressLatencies(page, input, points);
+}
+
+// The reference page's, at points spread over its canvas.
+function referenceLatencies(page, input) {
+  const points = [];
+  for (let k = 0; k < kTaps; ++k) points.push([60 + (k % 5) * 50, 500 + (k % 3) * 60]);
+  return pressLatencies(page, input, points);
 }
 
 // The main thread's busy time (the DevTools metric TaskDuration) over kIdleSeconds, in ms.
@@ -327,7 +325,7 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
     await reference.route("**/reference.html", (route) =>
       route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
     await reference.goto(server.url + "reference.html");
-    await h.waitFor(reference, () => window.referenceFrames !== undefined);
+    await h.waitFor(reference, () => window.halkaTestFrames !== undefined);
     await referenceCdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
     for (const input of ["touch", "mouse"]) {
       const times = await referenceLatencies(reference, input);
