@@ -244,13 +244,17 @@
     restBytes = bytes;
     return WebAssembly.compile(bytes).then(placeRest);
   }
+  // A fetch that failed (the network went) is tried again a little later, and when the browser
+  // is back online.
   function loadRest() {
     if (rest || !exported || !split()) return;
     rest = fetchRest().then(compileRest).catch(function (e) {
       rest = null;
       console.warn("halka: " + e);
+      setTimeout(loadRest, 3000);
     });
   }
+  window.addEventListener("online", loadRest);
   function loadRestNow() {
     if (rest === true) return;
     if (restBytes) {

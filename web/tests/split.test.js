@@ -59,3 +59,23 @@ test("a tap before the rest has arrived still opens the board", {skip: !split}, 
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test("a first visit whose rest did not come asks for it again", {skip: !split}, async () => {
+  const page = await browser.context.newPage();
+  // A first visit: nothing kept from the tests before.
+  await page.goto(server.url + "?clean");
+  await page.evaluate(() => localStorage.clear());
+  let asked = 0;
+  await page.route("**/halka.rest.wasm", (route) => (++asked === 1 ? route.abort() : route.continue()));
+  await page.goto(server.url);
+  await h.started(page);
+  // Again by itself, before any tap needs it.
+  const until = Date.now() + 8000;
+  while (asked < 2 && Date.now() < until) await page.waitForTimeout(100);
+  assert.equal(asked, 2, "asked for the rest again");
+  await page.waitForTimeout(500);
+  await h.touch(page, "LoadTheLevelEasy");
+  await h.waitScene(page, "SampleScene");
+  assert.equal(asked, 2, "the board needed no other request");
+  await page.close();
+});
