@@ -18,7 +18,6 @@
 #pragma once
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "platform/core/application.h"
 #include "platform/ui/accessibility.h"
@@ -146,8 +145,6 @@ class BoardCursorBase : public platform::Behaviour {
 template <Level L>
 class BoardCursor : public BoardCursorBase {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-
   BoardCursor() : BoardCursorBase(L) {}
 };
 

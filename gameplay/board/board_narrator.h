@@ -19,7 +19,6 @@
 
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/board_row.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "gameplay/board/mistakes.h"
 #include "platform/core/application.h"
@@ -260,10 +259,6 @@ class BoardNarratorBase : public platform::Behaviour {
 template <Level L>
 class BoardNarrator : public BoardNarratorBase {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-  using Clock = typename BoardTraits<L>::TimeDisplay;
-  static constexpr const BoardGeometry& kGeometry = geometry(L);
-
   BoardNarrator() : BoardNarratorBase(L) {}
 };
 

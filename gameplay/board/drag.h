@@ -22,7 +22,6 @@
 #include <cmath>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "gameplay/board/history.h"
 #include "platform/core/application.h"
@@ -120,8 +119,6 @@ class MarkDragBase : public platform::Behaviour, public platform::PointerHandler
 template <Level L>
 class MarkDrag : public MarkDragBase {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-
   MarkDrag() : MarkDragBase(L) {}
 };
 

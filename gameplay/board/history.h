@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "platform/core/application.h"
 
@@ -171,8 +170,6 @@ class MarkHistoryBase : public platform::Behaviour {
 template <Level L>
 class MarkHistory : public MarkHistoryBase {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-
   MarkHistory() : MarkHistoryBase(L) {}
 };
 

@@ -20,7 +20,6 @@
 
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/board_row.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/geometry.h"
 #include "gameplay/board/level.h"
 #include "gameplay/board/mark.h"
@@ -115,9 +114,6 @@ class MistakeDisplayBase : public platform::Behaviour {
 template <Level L>
 class MistakeDisplay : public MistakeDisplayBase {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-  static constexpr const LevelTable& kTable = levelTable(L);
-
   MistakeDisplay() : MistakeDisplayBase(L) {}
 };
 

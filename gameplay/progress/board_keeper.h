@@ -23,7 +23,6 @@
 #include <string>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/history.h"
 #include "gameplay/progress/progress.h"
 #include "shell/texts.h"
@@ -135,10 +134,6 @@ class BoardKeeperBase : public platform::Behaviour {
 template <Level L>
 class BoardKeeper : public BoardKeeperBase {
  public:
-  using Controller = typename BoardTraits<L>::Controller;
-  using Clock = typename BoardTraits<L>::TimeDisplay;
-  static constexpr int kEdges = levelTable(L).edges();
-
   BoardKeeper() : BoardKeeperBase(L) {}
 };
 
