@@ -15,8 +15,8 @@
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/application.h"
 #include "platform/headless/null_platform.h"
-#include "platform/headless/state_dump.h"
 #include "platform/host/host.h"
+#include "platform/host/state_dump.h"
 #include "scenes/scenes.h"
 #include "shell/ana_ekran.h"
 
@@ -232,7 +232,7 @@ template <Level L>
 void BM_MirrorFeedAfterMark(benchmark::State& state) {
   Game game;
   auto& board = game.replayPuzzleZero<L>();
-  platform::headless::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.app);
   feed.next(game.host.ads());
   const platform::Sprite* blank = board.kenarlar[0]->image()->sprite();
   std::size_t bytes = 0;

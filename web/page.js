@@ -168,7 +168,7 @@
   });
 
   window["halka"] = {
-    // The headless driver's state dump of the running game (platform/headless/state_dump.h).
+    // The headless driver's state dump of the running game (platform/host/state_dump.h).
     state: function () {
       return JSON.parse(Module["UTF8ToString"](Module["_halka_state"]()));
     },

@@ -19,8 +19,8 @@
 
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/geometry.h"
+#include "platform/core/accessibility.h"
 #include "platform/core/application.h"
-#include "platform/ui/accessibility.h"
 
 namespace halka {
 

@@ -2,7 +2,7 @@
 // its place and what it shows, and the announcements of what happens on it.
 //
 // BoardNarrator lives on the board object of each board scene. When the board starts it makes the
-// board object a Grid (platform/ui/accessibility.h) named after the puzzle, with a Cell for every
+// board object a Grid (platform/core/accessibility.h) named after the puzzle, with a Cell for every
 // clue field ("row B, column 3: clue 2, 1 line, 0 crosses") and every edge tile ("top of row B,
 // column 3: line"), placed on a grid of 2n + 1 rows: the horizontal edges of grid line A, then the
 // vertical edges and cells of row A between them, and so on. It names the pen indicator ("Pen:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/accessibility.h"
+#include "platform/core/accessibility.h"
+#include "platform/core/hit_test.h"
 
 namespace halka::platform {
 

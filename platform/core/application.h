@@ -11,7 +11,7 @@
 //
 // Keys: each is offered to the live behaviours (Behaviour::OnKey) in creation order, then to the
 // game's key handler, and otherwise moves or presses the keyboard focus (Tab, Shift+Tab, Enter,
-// Space; platform/ui/accessibility.h). A key press reaches exactly what a tap would: press() goes
+// Space; platform/core/accessibility.h). A key press reaches exactly what a tap would: press() goes
 // through the same hit test. The focus is drawn from the first key on, until the next press.
 //
 // Announcements are what a screen reader says beside what the screen shows (a mark changed, the
@@ -47,12 +47,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/text_store.h"
-#include "platform/core/types.h"
 #include "platform/core/warning_log.h"
 #include "platform/particles/particles.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/core/types.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform {
 

@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/types.h"
+#include "platform/particles/particles.h"
+#include "platform/ui/types.h"
 #include "platform/ui/widgets.h"
 
 namespace halka::platform {
-
-// What one instance of a particle effect looks like and how long it lives.
-struct ParticleTemplate {
-  float lifetime = 1;  // seconds; an instance removes itself when its effect is over
-  int particles = 24;  // sparks per burst, for drawing
-  // The sparks' tint; white leaves the spark picture as drawn. Scenes give a theme colour.
-  Color color{};
-};
 
 class GameObject;
 

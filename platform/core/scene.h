@@ -68,7 +68,7 @@ class Scene {
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-  // The keyboard focus: an object of this scene, or none; platform/ui/accessibility.h decides
+  // The keyboard focus: an object of this scene, or none; platform/core/accessibility.h decides
   // where it may go and where it is while the object cannot be reached. Moving it marks a redraw,
   // since the focus is drawn.
   GameObject* focus() const { return focus_; }

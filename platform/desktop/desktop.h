@@ -30,9 +30,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/types.h"
 #include "platform/host/host.h"
 #include "platform/host/options.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform::desktop {
 

@@ -16,9 +16,9 @@
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/clock.h"
 #include "platform/headless/null_platform.h"
-#include "platform/headless/state_dump.h"
 #include "platform/host/host.h"
 #include "platform/host/options.h"
+#include "platform/host/state_dump.h"
 
 namespace halka::platform::headless {
 namespace {
@@ -303,7 +303,7 @@ class Session {
         app.setLanguage(c.language);
         return {};
       case Op::Dump:
-        writeStateDump(*out_, app, host_.ads());
+        host::writeStateDump(*out_, app, host_.ads());
         *out_ << '\n' << std::flush;
         return {};
       case Op::Snapshot:

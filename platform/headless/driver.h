@@ -70,10 +70,10 @@
 #include <string_view>
 
 #include "platform/core/application.h"
-#include "platform/core/types.h"
 #include "platform/host/host.h"
 #include "platform/host/options.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform::headless {
 

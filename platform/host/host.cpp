@@ -5,8 +5,8 @@
 #include <random>
 
 #include "platform/ads/local_ad_service.h"
+#include "platform/core/accessibility.h"
 #include "platform/core/file_settings_store.h"
-#include "platform/ui/accessibility.h"
 
 namespace halka::platform::host {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "platform/core/language.h"
-#include "platform/core/types.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform::host {
 

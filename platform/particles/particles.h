@@ -7,10 +7,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/game_object.h"
-#include "platform/core/types.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform {
+
+// What one instance of a particle effect looks like and how long it lives.
+struct ParticleTemplate {
+  float lifetime = 1;  // seconds; an instance removes itself when its effect is over
+  int particles = 24;  // sparks per burst, for drawing
+  // The sparks' tint; white leaves the spark picture as drawn. Scenes give a theme colour.
+  Color color{};
+};
 
 struct ParticleInstance {
   ParticleTemplate look;

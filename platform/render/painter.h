@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/core/types.h"
+#include "platform/ui/types.h"
 #include "platform/ui/widgets.h"
 
 namespace halka::platform::render {

@@ -7,7 +7,8 @@
 #include <memory>
 #include <numbers>
 
-#include "platform/ui/accessibility.h"
+#include "platform/core/accessibility.h"
+#include "platform/core/hit_test.h"
 #include "platform/ui/layout.h"
 
 namespace halka::platform::render {

@@ -15,8 +15,8 @@
 //   - the live particle effects, each a burst of sparks ("spark", tinted) from the screen centre,
 //     standing still and only fading while the application asks for reduced motion;
 //   - while the application shows the keyboard focus, a frame in the theme's accent colour round
-//     the focused object (platform/ui/accessibility.h), kFocusWidth reference units wide and never
-//     under kFocusMinPixels;
+//     the focused object (platform/core/accessibility.h), kFocusWidth reference units wide and
+//     never under kFocusMinPixels;
 //   - the advertising overlay: the banner strip, and over everything an interstitial with its
 //     close button.
 // Every colour comes from the application's theme, read at each draw: a picture is tinted by the

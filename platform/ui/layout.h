@@ -1,4 +1,4 @@
-// The reference layout and hit testing.
+// The reference layout: the area that covers the screen and its scale.
 //
 // Scenes place objects in reference units. A uniform scale fits the smallest reference area into
 // the screen, 1080 × 1920 units upright or 1920 × 1080 sideways, and the area then reaches the
@@ -6,13 +6,11 @@
 // the screen's, at least 1080 units on the short side and 1920 on the long one. A scene arranges
 // its objects in the area it is given (Scene::onArrange), again whenever the screen changes, so a
 // tall phone, a tablet and a sideways screen each get a layout of their own and no bare bands.
-// Hit testing walks a scene's objects front to back (newest first) and returns the first that
-// takes the tap: an active object that is a raycast target, containing the point (its hit shape
-// when it has one), and not inside a panel group that lets input through.
 #pragma once
 
-#include "platform/core/scene.h"
-#include "platform/core/types.h"
+#include <vector>
+
+#include "platform/ui/types.h"
 
 namespace halka::platform {
 
@@ -42,13 +40,5 @@ LayoutTransform fitReference(ScreenSize screen);
 
 // Whether `p` lies inside the polygon (even-odd rule).
 bool polygonContains(const std::vector<Vec2>& polygon, Vec2 p);
-
-// The object that takes a tap at `p` (reference units), or nullptr when the tap falls through.
-GameObject* hitTest(const Scene& scene, Vec2 p);
-
-// The effective opacity of an object: the product of the panel groups on it and its ancestors.
-float effectiveAlpha(const GameObject& object);
-// Whether the object's button can be pressed: its own flag and every enclosing panel group's.
-bool effectiveInteractable(const GameObject& object);
 
 }  // namespace halka::platform

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/types.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform {
 

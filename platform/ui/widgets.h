@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/types.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform {
 
@@ -210,7 +210,7 @@ class Button : public Widget {
   bool interactable_ = true;
 };
 
-// What an object is to a screen reader (platform/ui/accessibility.h builds the screen's
+// What an object is to a screen reader (platform/core/accessibility.h builds the screen's
 // description from these): a heading or a text to read, a button (named by its caption), a grid
 // whose cells are the objects under it that carry a Cell, placed by row and column. Objects with
 // nothing to say carry none. A new name counts as a change of the description: the revision

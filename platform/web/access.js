@@ -1,4 +1,4 @@
-// The page side of the accessible mirror (headless::MirrorFeed in platform/headless/state_dump.h),
+// The page side of the accessible mirror (headless::MirrorFeed in platform/host/state_dump.h),
 // bundled into the game's script. Beside the canvas, which screen readers cannot read, the page
 // keeps a copy of the screen made of real elements in <div id="mirror">, hidden from sight but not
 // from assistive technology: headings, texts, a <button> per button named by its caption, and a

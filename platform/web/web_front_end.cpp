@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/ads/placement_ad_service.h"
-#include "platform/headless/state_dump.h"
 #include "platform/host/host.h"
+#include "platform/host/state_dump.h"
 #include "platform/web/canvas_painter.h"
 #include "platform/web/local_storage_settings_store.h"
 #include "platform/web/local_storage_text_store.h"
@@ -202,7 +202,7 @@ class WebRun {
     requestFrame();
   }
 
-  std::string state() { return headless::stateDumpText(host_.app(), host_.ads()); }
+  std::string state() { return host::stateDumpText(host_.app(), host_.ads()); }
   std::optional<Rect> interstitialClose() const { return host_.interstitialClose(); }
   bool ended() const { return ended_; }
   ScreenSize screen() const { return host_.screen(); }
@@ -311,7 +311,7 @@ class WebRun {
   PlacementAdService* placement_ = nullptr;
   host::Host host_;
   CanvasPainter painter_;
-  headless::MirrorFeed mirror_;
+  host::MirrorFeed mirror_;
   long timer_ = 0;
   bool framePending_ = false;
   // A frame step ran since the last animation frame (a tap, a timer): the next one draws it

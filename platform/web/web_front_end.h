@@ -18,7 +18,7 @@
 // event (a frame step there and then) and drawn in the next animation frame; so is a resize. The
 // host draws only what changed, so an idle board repaints its clock's label once a second and
 // nothing else; the canvas keeps the rest from frame to frame. After each frame step
-// the accessible mirror's feed (headless::MirrorFeed) hands what changed on the screen to the
+// the accessible mirror's feed (host::MirrorFeed) hands what changed on the screen to the
 // page's mirror (access.js), which keeps a hidden copy of the screen for screen readers beside
 // the canvas; keys come from the page by name (halka_key), and a focus moved in the mirror moves
 // the game's (halka_focus).
@@ -58,7 +58,7 @@ void halka_resize(int width, int height);
 void halka_invalidate();
 // The browser's language, colour scheme or reduced-motion preference changed.
 void halka_system_changed();
-// The headless driver's state dump (platform/headless/state_dump.h) of the running game, as a
+// The headless driver's state dump (platform/host/state_dump.h) of the running game, as a
 // NUL-terminated string valid until the next call.
 const char* halka_state();
 // While an interstitial covers the game: its close button's rectangle in canvas pixels, written

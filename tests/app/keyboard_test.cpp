@@ -14,9 +14,9 @@
 
 #include "gameplay/board/board_cursor.h"
 #include "gameplay/board/board_narrator.h"
+#include "platform/core/accessibility.h"
 #include "platform/core/keys.h"
-#include "platform/headless/state_dump.h"
-#include "platform/ui/accessibility.h"
+#include "platform/host/state_dump.h"
 #include "tests/render/boards.h"
 
 namespace halka::testing {
@@ -155,7 +155,7 @@ TEST(CursorMoves, ArrowsWalkTheGridLinesAndTurnAtTheEndTheCursorFaces) {
 
 // The dump without what only keys change (where the focus is, whether it shows, what is said).
 json stateWithoutFocus(Game& game) {
-  json dump = json::parse(platform::headless::stateDumpText(game.app, game.ads));
+  json dump = json::parse(platform::host::stateDumpText(game.app, game.ads));
   for (const char* key : {"focus", "focusShown", "announced"}) dump.erase(key);
   return dump;
 }
@@ -434,7 +434,7 @@ std::vector<std::string> ids(const json& update) {
 
 TEST(MirrorFeed, TheWholeScreenFirstThenOnlyWhatChanged) {
   Game game;
-  platform::headless::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.app);
   startBoard(game, Level::Easy);
   const json first = json::parse(feed.next(game.ads));
   EXPECT_EQ(first.at("full"), true);
@@ -508,7 +508,7 @@ class OwnAds final : public platform::AdProvider {
 
 TEST(MirrorFeed, AnInterstitialIsTheScreenWithItsCloseButtonWhereTheHostDrawsOne) {
   Game game;
-  platform::headless::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.app);
   startBoard(game, Level::Easy);
   game.ads.completePendingLoads();
   feed.next(game.ads);
@@ -523,7 +523,7 @@ TEST(MirrorFeed, AnInterstitialIsTheScreenWithItsCloseButtonWhereTheHostDrawsOne
 
 TEST(MirrorFeed, AProvidersOwnInterstitialHasNoCloseButtonOfTheGameAndTakesEveryKey) {
   Game game;
-  platform::headless::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.app);
   startBoard(game, Level::Easy);
   OwnAds own;
   feed.next(own);

@@ -1,6 +1,6 @@
 // The dump's JSON writers: every string and number must read back, with a strict parser, as what
 // was written.
-#include "platform/headless/state_dump.h"
+#include "platform/host/state_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace halka::platform::headless {
+namespace halka::platform::host {
 namespace {
 
 using nlohmann::json;
@@ -79,4 +79,4 @@ TEST(JsonNumber, ReadsBackAsTheSameFloatAndNeverWritesNanOrInfinity) {
 }
 
 }  // namespace
-}  // namespace halka::platform::headless
+}  // namespace halka::platform::host

@@ -10,6 +10,7 @@
 
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/history.h"
+#include "platform/core/hit_test.h"
 #include "tests/game_fixture.h"
 
 namespace halka {

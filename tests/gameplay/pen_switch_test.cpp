@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gameplay/board/pen_switch.h"
+#include "platform/core/hit_test.h"
 #include "platform/ui/layout.h"
 #include "tests/game_fixture.h"
 

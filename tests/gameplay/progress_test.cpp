@@ -13,6 +13,7 @@
 #include "gameplay/board/geometry.h"
 #include "gameplay/progress/records.h"
 #include "gameplay/progress/saved_board.h"
+#include "platform/core/hit_test.h"
 #include "platform/core/text_store.h"
 #include "scenes/scenes.h"
 #include "shell/zaman_goster.h"

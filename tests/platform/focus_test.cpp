@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/application.h"
 #include "platform/core/keys.h"
-#include "platform/ui/accessibility.h"
 #include "tests/platform/fake_ads.h"
 
 namespace halka::platform {

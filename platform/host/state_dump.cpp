@@ -1,4 +1,4 @@
-#include "platform/headless/state_dump.h"
+#include "platform/host/state_dump.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,14 +9,15 @@
 #include <ostream>
 #include <string>
 
-#include "platform/ui/accessibility.h"
+#include "platform/core/accessibility.h"
+#include "platform/core/hit_test.h"
 #include "platform/ui/layout.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
 #endif
 
-namespace halka::platform::headless {
+namespace halka::platform::host {
 namespace {
 
 #if defined(__EMSCRIPTEN__)
@@ -549,4 +550,4 @@ std::string MirrorFeed::next(const AdProvider& ads) {
   return std::move(out.text);
 }
 
-}  // namespace halka::platform::headless
+}  // namespace halka::platform::host

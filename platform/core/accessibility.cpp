@@ -1,9 +1,10 @@
-#include "platform/ui/accessibility.h"
+#include "platform/core/accessibility.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "platform/core/hit_test.h"
 #include "platform/ui/layout.h"
 
 namespace halka::platform {

@@ -16,7 +16,7 @@
 //   log       every warning-log line since launch
 //   particles live instances and instances created since launch
 //   ads       the advertising service's counters since launch and its newest objects' states
-//   focus     the name of the object the keyboard focus is on (platform/ui/accessibility.h's
+//   focus     the name of the object the keyboard focus is on (platform/core/accessibility.h's
 //             effective focus), or null; focusShown: whether it is drawn
 //   announced every announcement since launch (Application::announce), oldest first
 //   …         then what the game reports of itself (Application::addStateReport), each under its
@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "platform/ads/ad_provider.h"
+#include "platform/core/accessibility.h"
 #include "platform/core/application.h"
-#include "platform/ui/accessibility.h"
 
-namespace halka::platform::headless {
+namespace halka::platform::host {
 
 // A JSON string literal. Quotes, backslashes and control characters are escaped and valid UTF-8
 // passes through; a byte that is not part of a valid UTF-8 sequence is written as U+FFFD, so that
@@ -57,7 +57,7 @@ void writeStateDump(std::ostream& out, Application& app, const AdProvider& ads);
 std::string stateDumpText(Application& app, const AdProvider& ads);
 
 // The feed of a front end that keeps an accessible mirror of the screen (the web page, beside its
-// canvas): the description of platform/ui/accessibility.h and the announcements, one line of JSON
+// canvas): the description of platform/core/accessibility.h and the announcements, one line of JSON
 // per change. Construct it on the host's application, which it outlives not; it takes the
 // announcements' sink. After each frame next() tells what changed since the last call, or returns
 // the empty string when nothing did:
@@ -103,4 +103,4 @@ class MirrorFeed {
   bool started_ = false;
 };
 
-}  // namespace halka::platform::headless
+}  // namespace halka::platform::host

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/core/types.h"
+#include "platform/ui/types.h"
 
 namespace halka::platform {
 
