@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/edge_tile.h"
 #include "gameplay/catalogue/catalogue.h"
 #include "platform/ads/local_ad_service.h"
@@ -22,6 +21,20 @@
 
 namespace halka {
 namespace {
+
+// The classes each level's board holds, as the game names them.
+template <Level L>
+struct Classes;
+template <>
+struct Classes<Level::Easy> {
+  using Controller = BaslangicSc;
+  using Tile = AnaScript;
+};
+template <>
+struct Classes<Level::Hard> {
+  using Controller = BaslangicScHard;
+  using Tile = AnaScriptHard;
+};
 
 class Game {
  public:
@@ -42,12 +55,12 @@ class Game {
   // The board of level L playing catalogue puzzle 0, as the replay of a stored puzzle starts it,
   // after its first frame.
   template <Level L>
-  typename BoardTraits<L>::Controller& replayPuzzleZero() {
+  typename Classes<L>::Controller& replayPuzzleZero() {
     settings.setInt(kReplayKey, kReplayMarker);
     settings.setInt(kPuzzleKey, 0);
     load(levelTable(L).boardScene);
     frame();
-    return *app.FindSingle<typename BoardTraits<L>::Controller>();
+    return *app.FindSingle<typename Classes<L>::Controller>();
   }
 
   static platform::host::Setup withSeed(platform::host::Setup s) {
@@ -67,16 +80,16 @@ class Game {
 
 // Lines every edge of the board's solution (all but the last one when `leaveLastOut`) through the
 // mark path, as taps with the line pen would, without checking. Returns how many edges it lined.
-template <typename Controller>
-int lineSolution(Controller& board, bool leaveLastOut) {
-  EdgeSet solution = solutionEdges(Controller::kTable.level, board.puzzleIndex());
+int lineSolution(BoardControllerBase& board, bool leaveLastOut) {
+  EdgeSet solution = solutionEdges(board.level(), board.puzzleIndex());
+  const int edges = board.board().edgeCount();
   if (leaveLastOut && solution.any()) {
-    EdgeIndex last = Controller::kEdges - 1;
+    EdgeIndex last = edges - 1;
     while (!solution[last]) --last;
     solution.reset(last);
   }
-  for (EdgeIndex e = 0; e < Controller::kEdges; ++e) {
-    if (solution[e]) board.setMark(e, board.siyah);
+  for (EdgeIndex e = 0; e < edges; ++e) {
+    if (solution[e]) board.board().apply({e, Mark::Line});
   }
   return static_cast<int>(solution.count());
 }
@@ -92,7 +105,7 @@ void BM_BoardLoadAndStart(benchmark::State& state) {
     game.app.loadScene(levelTable(L).boardScene);
     game.app.performPendingLoad();
   }
-  if (!game.app.FindSingle<typename BoardTraits<L>::Controller>()) state.SkipWithError("no board");
+  if (!game.app.FindSingle<typename Classes<L>::Controller>()) state.SkipWithError("no board");
 }
 BENCHMARK_TEMPLATE(BM_BoardLoadAndStart, Level::Easy)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_BoardLoadAndStart, Level::Hard)->Unit(benchmark::kMicrosecond);
@@ -162,9 +175,8 @@ struct TileOnScreen {
 };
 
 // The edge tile in the middle of the board, and the screen pixel at its centre.
-template <typename Controller>
-TileOnScreen middleTile(Game& game, Controller& board) {
-  const BoardGeometry& g = geometry(Controller::kTable.level);
+TileOnScreen middleTile(Game& game, BoardControllerBase& board) {
+  const BoardGeometry& g = board.board().geometry();
   const int middle = g.cellsPerSide() / 2;
   platform::GameObject* tile = board.kenarlar[g.horizontalEdge(middle, middle + 1)];
   return {tile, game.app.layout().toScreen(tile->rect().centre())};
@@ -234,13 +246,12 @@ void BM_MirrorFeedAfterMark(benchmark::State& state) {
   auto& board = game.replayPuzzleZero<L>();
   platform::host::MirrorFeed feed(game.app);
   feed.next(game.host.ads());
-  const platform::Sprite* blank = board.kenarlar[0]->image()->sprite();
   std::size_t bytes = 0;
   bool lined = false;
   for (auto _ : state) {
     state.PauseTiming();
     lined = !lined;
-    board.setMark(0, lined ? board.siyah : blank);
+    board.board().apply({0, lined ? Mark::Line : Mark::Blank});
     state.ResumeTiming();
     const std::string update = feed.next(game.host.ads());
     bytes = update.size();
@@ -262,7 +273,7 @@ void BM_MarkChangeWithHistoryMistakesAndCheck(benchmark::State& state) {
   const BoardGeometry& g = geometry(L);
   const int middle = g.cellsPerSide() / 2;
   const EdgeIndex edge = g.horizontalEdge(middle, middle + 1);
-  using Tile = typename BoardTraits<L>::Tile;
+  using Tile = typename Classes<L>::Tile;
   Tile* tile = nullptr;
   const auto fresh = [&] {
     auto& board = game.replayPuzzleZero<L>();
@@ -293,8 +304,8 @@ BENCHMARK_TEMPLATE(BM_MarkChangeWithHistoryMistakesAndCheck, Level::Hard);
 
 // A finger dragged along a whole row of edges, as a front end gives it: the press on the row's
 // first edge, ten moves to its last (the headless driver's drag) and the release, handled in one
-// frame: the path followed step by step through hit tests, each edge changed through the mark path
-// with its history, mistakes and check. Alternate drags line the row and clear it again; the board
+// frame: the path followed step by step through hit tests, each edge changed on the board with its
+// history, mistakes and check. Alternate drags line the row and clear it again; the board
 // is loaded again every 256 drags outside the measured time.
 template <Level L>
 void BM_DragAcrossARow(benchmark::State& state) {
@@ -326,8 +337,8 @@ void BM_DragAcrossARow(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  auto& board = *game.app.FindSingle<typename BoardTraits<L>::Controller>();
-  if (board.mark(g.horizontalEdge(row, g.cellsPerSide())) == board.mark(0) &&
+  auto& board = *game.app.FindSingle<typename Classes<L>::Controller>();
+  if (board.board().mark(g.horizontalEdge(row, g.cellsPerSide())) == board.board().mark(0) &&
       state.iterations() % 2 == 1) {
     state.SkipWithError("the drag did not reach the row's last edge");
   }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/application.h"
 #include "platform/desktop/sdl_painter.h"

@@ -19,16 +19,19 @@ set(allowed_platform/desktop ${platform_all_but_fronts})
 # scenes; once it lives in app/ beside the desktop's, scenes leaves this list.
 set(allowed_platform/web ${platform_all_but_fronts} scenes)
 set(allowed_shell ${platform_below_host})
-set(allowed_gameplay/catalogue gameplay/board)
-set(allowed_gameplay/board gameplay/catalogue shell ${platform_below_host})
-set(allowed_gameplay/progress gameplay/board gameplay/catalogue shell ${platform_below_host})
-set(allowed_scenes gameplay/board gameplay/progress gameplay/catalogue shell platform/host
+# The board model is the game's bottom: the standard library only.
+set(allowed_gameplay/model "")
+set(allowed_gameplay/catalogue gameplay/model)
+set(allowed_gameplay/board gameplay/model gameplay/catalogue shell ${platform_below_host})
+set(allowed_gameplay/progress gameplay/board gameplay/model gameplay/catalogue shell
     ${platform_below_host})
+set(allowed_scenes gameplay/board gameplay/progress gameplay/model gameplay/catalogue shell
+    platform/host ${platform_below_host})
 
 set(offenders "")
 foreach(folder platform/ui platform/resources platform/particles platform/ads platform/core
                platform/render platform/host platform/headless platform/desktop platform/web shell
-               gameplay/catalogue gameplay/board gameplay/progress scenes)
+               gameplay/model gameplay/catalogue gameplay/board gameplay/progress scenes)
   file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(f IN LISTS files)
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

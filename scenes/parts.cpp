@@ -4,7 +4,7 @@
 #include <cassert>
 #include <iterator>
 
-#include "gameplay/board/board_traits.h"
+#include "gameplay/model/level.h"
 
 namespace halka::scenes {
 namespace {
@@ -139,7 +139,7 @@ GameObject& panel(Scene& s, std::string name, bool shown, bool blocking) {
 
 ReklamSc& addInterstitials(Scene& s, GameObject& ads) {
   ReklamSc& reklam = s.add<ReklamSc>(ads);
-  reklam.sceneToLoad = std::string(BoardTraits<Level::Easy>::kScene);
+  reklam.sceneToLoad = std::string(kEasyLevel.boardScene);
   return reklam;
 }
 

@@ -11,13 +11,12 @@
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/board_cursor.h"
 #include "gameplay/board/board_narrator.h"
-#include "gameplay/board/board_row.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/drag.h"
 #include "gameplay/board/edge_tile.h"
-#include "gameplay/board/history.h"
-#include "gameplay/board/mistakes.h"
+#include "gameplay/board/history_buttons.h"
+#include "gameplay/board/mistake_display.h"
 #include "gameplay/board/pen_switch.h"
+#include "gameplay/model/board_row.h"
 #include "gameplay/progress/board_keeper.h"
 #include "gameplay/progress/progress.h"
 #include "gameplay/progress/progress_menu.h"
@@ -196,13 +195,10 @@ std::vector<Vec2> edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point&
 
 // The board's objects that its arrangement places.
 struct BoardObjects {
-  explicit BoardObjects(Level of)
-      : level(of),
-        tiles(levelTable(of).edges()),
-        clues(levelTable(of).clueWidth()),
-        dots(levelTable(of).gridPoints()) {}
+  explicit BoardObjects(const BoardGeometry& of)
+      : geometry(&of), tiles(of.edgeCount()), clues(of.cellCount()), dots(of.pointCount()) {}
 
-  Level level;
+  const BoardGeometry* geometry;
   GameObject* paper = nullptr;
   GameObject* ust = nullptr;
   GameObject* top = nullptr;
@@ -215,6 +211,7 @@ struct BoardObjects {
   EdgeRow<GameObject*> tiles;
   CellRow<GameObject*> clues;
   PointRow<GameObject*> dots;
+  MistakeDisplay* mistakes = nullptr;
   GameObject* bravo = nullptr;
   GameObject* bravoText = nullptr;
   GameObject* bravoTime = nullptr;
@@ -223,7 +220,7 @@ struct BoardObjects {
   ButtonParts closeSolution{};
 
   void arrange(Vec2 area) const {
-    const BoardGeometry& g = geometry(level);
+    const BoardGeometry& g = *geometry;
     const BoardScreen screen = boardScreen(area);
     const Rect whole = wholeArea(area);
     for (GameObject* o : {paper, ust, top, bravo, solution}) o->setRect(whole);
@@ -259,7 +256,7 @@ struct BoardObjects {
     const float dot = cell * 0.14f;
     for (int i = 0; i < g.pointCount(); ++i) {
       const GridPoint gp = g.point(i);
-      dots[i]->setRect(centredAt(point(gp.letter, gp.digit), {dot, dot}));
+      mistakes->placeDot(i, centredAt(point(gp.letter, gp.digit), {dot, dot}));
     }
 
     bravoText->setRect(centredAt(screen.board.centre(), {900, 220}));
@@ -270,57 +267,30 @@ struct BoardObjects {
   }
 };
 
-// What a board scene adds of its level's own classes: each board finds its behaviours by their
-// class, so these are the only lines of the board's scene that differ by level.
-struct BoardClasses {
-  template <typename T, typename Base>
-  static Base& adder(Scene& s, GameObject& object) {
-    return s.add<T>(object);
-  }
-  template <Level L>
-  static constexpr BoardClasses of() {
-    using K = BoardTraits<L>;
-    return {adder<typename K::Controller, BoardControllerBase>,
-            adder<MarkHistory<L>, MarkHistoryBase>,
-            adder<typename K::TimeDisplay, TimeDisplay>,
-            adder<typename K::Tile, EdgeTile>,
-            adder<MarkDrag<L>, MarkDragBase>,
-            adder<MistakeDisplay<L>, MistakeDisplayBase>,
-            adder<BoardCursor<L>, BoardCursorBase>,
-            adder<BoardNarrator<L>, BoardNarratorBase>,
-            adder<BoardKeeper<L>, BoardKeeperBase>};
-  }
-
-  BoardControllerBase& (*controller)(Scene&, GameObject&);
-  MarkHistoryBase& (*history)(Scene&, GameObject&);
-  TimeDisplay& (*clock)(Scene&, GameObject&);
-  EdgeTile& (*tile)(Scene&, GameObject&);
-  MarkDragBase& (*drag)(Scene&, GameObject&);
-  MistakeDisplayBase& (*mistakes)(Scene&, GameObject&);
-  BoardCursorBase& (*cursor)(Scene&, GameObject&);
-  BoardNarratorBase& (*narrator)(Scene&, GameObject&);
-  BoardKeeperBase& (*keeper)(Scene&, GameObject&);
-};
-
-constexpr BoardClasses kEasyClasses = BoardClasses::of<Level::Easy>();
-constexpr BoardClasses kHardClasses = BoardClasses::of<Level::Hard>();
+// The object `o` with the class of `level`: a level's board keeps the class names its own.
+template <typename Easy, typename Hard, typename Base>
+Base& addFor(Scene& s, GameObject& o, Level level) {
+  if (level == Level::Easy) return s.add<Easy>(o);
+  return s.add<Hard>(o);
+}
 
 void buildBoard(Scene& s, Progress& progress, Level level) {
-  const BoardClasses& classes = level == Level::Easy ? kEasyClasses : kHardClasses;
   const BoardGeometry& g = geometry(level);
   const platform::Sprite& blank = picture(s, "blank");
   const platform::Sprite& line = picture(s, "line");
   const platform::Sprite& cross = picture(s, "cross");
-  BoardObjects o(level);
+  BoardObjects o(g);
 
   o.paper = &background(s, "Background", &Theme::paper);
 
   o.ust = &panel(s, "ustPanel", true, false);
   o.top = &panel(s, "topPanel", true, false);
   o.board = &s.create("Board", {}, o.top);
-  BoardControllerBase& controller = classes.controller(s, *o.board);
+  BoardControllerBase& controller =
+      addFor<BaslangicSc, BaslangicScHard, BoardControllerBase>(s, *o.board, level);
   controller.siyah = &line;
   controller.kirmizi = &cross;
+  controller.blank = &blank;
   controller.ustPanel = o.ust->panelGroup();
   controller.topPanel = o.top->panelGroup();
 
@@ -339,7 +309,8 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
           [&controller] { controller.QuitFromApp(); }, o.ust),
   };
 
-  MarkHistoryBase& history = classes.history(s, *o.board);
+  HistoryButtons& history = s.add<HistoryButtons>(*o.board);
+  history.serve(controller);
   o.undo = button(
       s, "Undo", "icon-undo", Text::Undo, [&history] { history.Undo(); }, o.top, true);
   o.redo = button(
@@ -348,8 +319,9 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   history.redoButton = o.redo.button;
 
   o.clock = &label(s, "gecenZaman", "0:0", 80, o.top);
-  TimeDisplay& clock = classes.clock(s, *o.clock);
+  TimeDisplay& clock = addFor<ZamanGosterSimple, ZamanGosterC, TimeDisplay>(s, *o.clock, level);
   clock.gecenZaman = o.clock->label();
+  controller.clock = &clock;
   // A finished clock keeps its own colour through a change of theme.
   s.onRestyle([&s, &clock] {
     if (clock.finished) clock.gecenZaman->setColor(s.app().theme().finishedClock);
@@ -373,9 +345,10 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   highlight.addImage(&picture(s, "button"));
   GameObject& pen = s.create("Pen", {}, o.top);
   pen.addImage(&line);
-  EdgeTile& penTile = classes.tile(s, pen);
+  EdgeTile& penTile = addFor<AnaScript, AnaScriptHard, EdgeTile>(s, pen, level);
   penTile.siyah = &line;
   penTile.kirmizi = &cross;
+  penTile.board = &controller;
   pen.addButton([&penTile] { penTile.PanelDegis(); });
   GameObject& otherMark = s.create("PenOther", {}, o.top);
   otherMark.addImage(&cross);
@@ -388,22 +361,23 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   o.penSwitch->caption = &penCaption;
   o.penSwitch->siyah = &line;
   o.penSwitch->kirmizi = &cross;
+  o.penSwitch->serve(controller.board());
   s.onRestyle([&s, penSwitch = o.penSwitch] {
     penSwitch->lineCaption = textOf(s, Text::PenLine);
     penSwitch->crossCaption = textOf(s, Text::PenCross);
     penSwitch->refresh();
   });
 
-  MarkDragBase& drag = classes.drag(s, *o.board);
-  drag.pen = &pen;
-  drag.blank = &blank;
+  MarkDrag& drag = s.add<MarkDrag>(*o.board);
+  drag.board = &controller;
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
     GameObject& tile = s.create(g.tileName(e), {}, o.board);
     tile.addImage(&blank);
     tile.setPointerHandler(&drag);
-    EdgeTile& behaviour = classes.tile(s, tile);
+    EdgeTile& behaviour = addFor<AnaScript, AnaScriptHard, EdgeTile>(s, tile, level);
     behaviour.asli = &blank;
     behaviour.cizimGO = &pen;
+    behaviour.board = &controller;
     behaviour.edge = e;
     tile.addButton([&behaviour] { behaviour.RenkDegis(); });
     controller.kenarlar[e] = &tile;
@@ -413,14 +387,15 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   const platform::Sprite& dotPicture = picture(s, "dot");
   for (int i = 0; i < g.pointCount(); ++i) {
     const GridPoint gp = g.point(i);
-    const std::string name{'d', 'o', 't', static_cast<char>('A' + gp.letter),
-                           static_cast<char>('0' + gp.digit)};
-    o.dots[i] = &s.create(name, {}, o.board);
+    o.dots[i] = &s.create(
+        "dot" + std::string(1, static_cast<char>('A' + gp.letter)) + std::to_string(gp.digit), {},
+        o.board);
     o.dots[i]->addImage(&dotPicture);
   }
-  MistakeDisplayBase& mistakes = classes.mistakes(s, *o.board);
-  mistakes.dots = o.dots;
-  mistakes.clueFields = o.clues;
+  o.mistakes = &s.add<MistakeDisplay>(*o.board);
+  o.mistakes->serve(controller);
+  o.mistakes->dots = o.dots;
+  o.mistakes->clueFields = o.clues;
 
   o.bravo = &panel(s, "bravoPanel", false, true);
   platform::Image& veil = o.bravo->addImage(&picture(s, "panel"));
@@ -449,19 +424,19 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
     particles.setParticleTemplate({.lifetime = 1.5f, .particles = 24, .color = t.particle});
   });
 
-  classes.cursor(s, *o.board).asli = &blank;
-  BoardNarratorBase& narrator = classes.narrator(s, *o.board);
-  narrator.siyah = &line;
-  narrator.kirmizi = &cross;
+  s.add<BoardCursor>(*o.board).board = &controller;
+  BoardNarrator& narrator = s.add<BoardNarrator>(*o.board);
+  narrator.serve(controller);
+  narrator.clueFields = o.clues;
+  narrator.pen = &pen;
+  narrator.clock = &clock;
 
   addAdvertising(s, true, true);
 
   // Last, so that its Start follows the game start and the clock's.
-  BoardKeeperBase& keeper = classes.keeper(s, *o.board);
+  BoardKeeper& keeper = s.add<BoardKeeper>(*o.board);
+  keeper.serve(controller, clock);
   keeper.progress = &progress;
-  keeper.blank = &blank;
-  keeper.line = &line;
-  keeper.cross = &cross;
   keeper.bravoTime = o.bravoTime->label();
 
   s.onArrange([o](Vec2 area) { o.arrange(area); });
@@ -589,10 +564,10 @@ void registerAll(platform::Application& app) {
   app.registerScene(std::string(kInfoScene), buildInfo);
   app.registerScene(std::string(kPuzzlesScene),
                     [progress](Scene& s) { buildPuzzles(s, *progress); });
-  app.registerScene(std::string(BoardTraits<Level::Easy>::kScene),
-                    [progress](Scene& s) { buildBoard(s, *progress, Level::Easy); });
-  app.registerScene(std::string(BoardTraits<Level::Hard>::kScene),
-                    [progress](Scene& s) { buildBoard(s, *progress, Level::Hard); });
+  for (const Level level : kLevels) {
+    app.registerScene(std::string(levelTable(level).boardScene),
+                      [progress, level](Scene& s) { buildBoard(s, *progress, level); });
+  }
 }
 
 platform::host::Game theGame() {

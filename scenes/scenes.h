@@ -19,7 +19,7 @@
 
 #include <array>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 #include "platform/core/application.h"
 #include "platform/host/host.h"
 

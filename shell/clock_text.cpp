@@ -68,6 +68,11 @@ float nextClockChange(float elapsed) {
   return next + kLate;
 }
 
+std::int32_t shownSeconds(float elapsed) {
+  return static_cast<std::int32_t>(
+      std::min<long long>(wholeSeconds(elapsed), std::numeric_limits<std::int32_t>::max()));
+}
+
 ClockParts clockParts(float elapsed) {
   const long long total = wholeSeconds(elapsed);
   return {std::to_string(total / 60), std::to_string(total % 60)};

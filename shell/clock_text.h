@@ -6,6 +6,7 @@
 // keeps the last half second of a minute from reading "0:60".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace halka {
@@ -16,6 +17,9 @@ struct ClockParts {
 };
 
 ClockParts clockParts(float elapsed);
+
+// The whole seconds the text shows ("2:7" is 127), as the records count a solve's time.
+std::int32_t shownSeconds(float elapsed);
 
 // The elapsed time, after `elapsed`, at which the text next shows another value, a little late so
 // that a frame then surely reads the new one: what a clock that shows its text asks its next frame

@@ -55,6 +55,52 @@ constexpr Entry kTexts[] = {
     {Text::SolveTime, "Time {}", "Süre {}"},
     {Text::NewBest, "New best: {}", "Yeni rekor: {}"},
     {Text::PuzzleSolvedMark, "✓", "✓"},
+    {Text::SpokenLevelEasy, "Easy", "Kolay"},
+    {Text::SpokenLevelHard, "Hard", "Zor"},
+    {Text::SpokenBoard, "{} puzzle {}, {} by {}", "{} bulmaca {}, {} × {}"},
+    {Text::SpokenCell, "row {}, column {}", "{} satırı, {}. sütun"},
+    {Text::SpokenTopOf, "top of {}", "{}, üst kenar"},
+    {Text::SpokenBottomOf, "bottom of {}", "{}, alt kenar"},
+    {Text::SpokenLeftOf, "left of {}", "{}, sol kenar"},
+    {Text::SpokenRightOf, "right of {}", "{}, sağ kenar"},
+    {Text::SpokenTopLeft, "the top left corner of {}", "{}, sol üst köşe"},
+    {Text::SpokenTopRight, "the top right corner of {}", "{}, sağ üst köşe"},
+    {Text::SpokenBottomLeft, "the bottom left corner of {}", "{}, sol alt köşe"},
+    {Text::SpokenBottomRight, "the bottom right corner of {}", "{}, sağ alt köşe"},
+    {Text::SpokenLine, "line", "çizgi"},
+    {Text::SpokenCross, "cross", "çarpı"},
+    {Text::SpokenBlank, "blank", "boş"},
+    {Text::SpokenClue, "clue {}", "ipucu {}"},
+    {Text::SpokenNoClue, "no clue", "ipucu yok"},
+    {Text::SpokenLines, "{} lines", "{} çizgi"},
+    {Text::SpokenOneLine, "{} line", "{} çizgi"},
+    {Text::SpokenCrosses, "{} crosses", "{} çarpı"},
+    {Text::SpokenOneCross, "{} cross", "{} çarpı"},
+    {Text::SpokenPen, "Pen: {}", "Kalem: {}"},
+    {Text::SpokenSolutionOf, "The solution of puzzle {}", "{} numaralı bulmacanın çözümü"},
+    {Text::MistakeBranch, "Mistake: three or more lines meet at {}",
+     "Hata: üç ya da daha çok çizgi buluşuyor: {}"},
+    {Text::MistakeDeadEnd, "Mistake: the line ends at {}", "Hata: çizgi burada bitiyor: {}"},
+    {Text::MistakeLines, "Mistake: too many lines round the {} in {}",
+     "Hata: {1} içindeki {0} çevresinde çizgi fazla"},
+    {Text::MistakeCrosses, "Mistake: too many crosses round the {} in {}",
+     "Hata: {1} içindeki {0} çevresinde çarpı fazla"},
+    {Text::MistakeLoop, "Mistake: a closed loop with other lines outside it",
+     "Hata: dışında başka çizgiler kalan kapalı bir halka"},
+    {Text::SpokenSolvedIn, "Solved in {}", "{} içinde çözüldü"},
+    {Text::SpokenSolution, "The solution is shown; the clock has stopped",
+     "Çözüm gösteriliyor; saat durdu"},
+    {Text::SpokenTime, "Time {}", "Süre {}"},
+    {Text::SpokenStopped, ", stopped", ", durdu"},
+    {Text::SpokenMinutes, "{} minutes", "{} dakika"},
+    {Text::SpokenOneMinute, "{} minute", "{} dakika"},
+    {Text::SpokenSeconds, "{} seconds", "{} saniye"},
+    {Text::SpokenOneSecond, "{} second", "{} saniye"},
+    {Text::SpokenAdvert, "An advertisement covers the game", "Oyunun üstünde bir reklam var"},
+    {Text::SpokenAdvertClosable, "An advertisement covers the game; Escape or Enter closes it",
+     "Oyunun üstünde bir reklam var; Escape ya da Enter kapatır"},
+    {Text::SpokenAdvertName, "Advertisement", "Reklam"},
+    {Text::SpokenAdvertClose, "Close the advertisement", "Reklamı kapat"},
     {Text::PageTitle, "Halka · a loop puzzle", "Halka · halka bulmacası"},
     {Text::Closed, "Halka has closed.", "Halka kapandı."},
     {Text::PlayAgain, "Play again", "Yeniden oyna"},
@@ -79,17 +125,29 @@ std::string_view text(platform::Language language, Text id) {
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string out;
-  const std::string_view* next = values.begin();
-  for (std::size_t at = 0; at < pattern.size();) {
-    const std::size_t blank = pattern.find("{}", at);
-    if (blank == std::string_view::npos || next == values.end()) {
-      out += pattern.substr(at);
-      break;
+  out.reserve(pattern.size() + 16 * values.size());
+  std::size_t next = 0;
+  std::size_t at = 0;
+  for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+       open = pattern.find('{', open + 1)) {
+    std::size_t value = next;
+    std::size_t length = 2;
+    if (open + 1 < pattern.size() && pattern[open + 1] == '}') {
+      ++next;
+    } else if (open + 2 < pattern.size() && pattern[open + 1] >= '0' && pattern[open + 1] <= '9' &&
+               pattern[open + 2] == '}') {
+      value = static_cast<std::size_t>(pattern[open + 1] - '0');
+      length = 3;
+    } else {
+      continue;
     }
-    out += pattern.substr(at, blank - at);
-    out += *next++;
-    at = blank + 2;
+    if (value >= values.size()) continue;
+    out += pattern.substr(at, open - at);
+    out += values.begin()[value];
+    at = open + length;
+    open = at - 1;
   }
+  out += pattern.substr(at);
   return out;
 }
 

@@ -56,6 +56,47 @@ enum class Text : unsigned char {
   NewBest,    // "New best: {}"
   // Puzzle list.
   PuzzleSolvedMark,  // what a solved puzzle's tile shows before its best time
+  // What a screen reader hears of a board. Blanks: "{}" in order, "{0}" "{1}" by number.
+  SpokenLevelEasy,
+  SpokenLevelHard,
+  SpokenBoard,  // "{} puzzle {}, {} by {}": level, puzzle number, cells a side twice
+  SpokenCell,   // "row {}, column {}"
+  SpokenTopOf,  // "top of {}": a cell
+  SpokenBottomOf,
+  SpokenLeftOf,
+  SpokenRightOf,
+  SpokenTopLeft,  // "the top left corner of {}": a cell
+  SpokenTopRight,
+  SpokenBottomLeft,
+  SpokenBottomRight,
+  SpokenLine,  // the marks: "line", "cross", "blank"
+  SpokenCross,
+  SpokenBlank,
+  SpokenClue,  // "clue {}"
+  SpokenNoClue,
+  SpokenLines,  // "{} lines", and "{} line" for one
+  SpokenOneLine,
+  SpokenCrosses,
+  SpokenOneCross,
+  SpokenPen,         // "Pen: {}": a mark
+  SpokenSolutionOf,  // "The solution of puzzle {}"
+  MistakeBranch,     // "Mistake: three or more lines meet at {}": a corner
+  MistakeDeadEnd,    // "Mistake: the line ends at {}": a corner
+  MistakeLines,      // "Mistake: too many lines round the {} in {}": the clue, its cell
+  MistakeCrosses,
+  MistakeLoop,
+  SpokenSolvedIn,  // "Solved in {}": a time
+  SpokenSolution,  // the solution picture was shown
+  SpokenTime,      // "Time {}", and ", stopped" after it once the clock has stopped
+  SpokenStopped,
+  SpokenMinutes,  // "{} minutes", "{} minute" for one, the same for seconds
+  SpokenOneMinute,
+  SpokenSeconds,
+  SpokenOneSecond,
+  SpokenAdvert,  // an interstitial covers the game, the same with its close keys, its name
+  SpokenAdvertClosable,
+  SpokenAdvertName,
+  SpokenAdvertClose,
   // Around the game.
   PageTitle,
   Closed,
@@ -65,7 +106,8 @@ enum class Text : unsigned char {
 
 std::string_view text(platform::Language language, Text id);
 
-// `pattern` with each "{}" replaced by the next of `values`, in order; blanks past the values stay
+// `pattern` with each "{}" replaced by the next of `values`, in order, and each "{N}" (N a digit)
+// by value N, so that a language can put the values in its own order; blanks past the values stay
 // as they are.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 

@@ -2,7 +2,6 @@
 
 #include "shell/clock_text.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace halka {
@@ -25,15 +24,6 @@ void TimeDisplay::Update() {
   gecenZaman->setText(minutes + ":" + seconds);
   // The text changes with time alone: its next change is when the next frame is due.
   if (const float next = nextClockChange(t); std::isfinite(next)) app().wakeBy(startTime + next);
-}
-
-int TimeDisplay::shownSeconds() const {
-  const auto number = [](const std::string& digits) {
-    int value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return value;
-  };
-  return number(minutes) * 60 + number(seconds);
 }
 
 void TimeDisplay::resumeFrom(float elapsed, bool stopped) {

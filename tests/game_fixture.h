@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/board/geometry.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/model/geometry.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/application.h"
 #include "platform/headless/null_platform.h"

@@ -25,14 +25,16 @@ BoardControllerBase::BoardControllerBase(Level level)
     : kenarlar(levelTable(level).edges()),
       ipuclari(levelTable(level).clueWidth()),
       table_(&levelTable(level)),
-      geometry_(&geometry(level)),
       dizilerim(&catalogues(level).clues),
       dizilerimFinal(&catalogues(level).solutions),
       dizi(levelTable(level).clueWidth()),
       diziFinal(levelTable(level).solutionWidth()),
       loggedEdge_(levelTable(level).logsCompletionCheck
                       ? geometry(level).findEdge(kLoggedEdgeName).value_or(kNoEdge)
-                      : kNoEdge) {}
+                      : kNoEdge),
+      board_(levelTable(level).cellsPerSide) {
+  board_.subscribe(*this);
+}
 
 void BoardControllerBase::Start() {
   toplamSiyah = 0;
@@ -66,6 +68,37 @@ void BoardControllerBase::Start() {
   solutionEdges_ = solutionEdges(level(), rastgeleSayi);
   if (table_->logsGameStart) app().log().warn(std::to_string(doluSayisi) + " :: ");
   EkranaGoster();
+  CellRow<std::int8_t> clues(dizi.size());
+  for (int k = 0; k < dizi.size(); ++k) clues[k] = clueNumber(dizi[k]);
+  board_.reset(table_->cellsPerSide, clues.span(), solutionEdges_);
+}
+
+Mark BoardControllerBase::markOf(const platform::Sprite* picture) const {
+  if (picture && picture == siyah) return Mark::Line;
+  if (picture && picture == kirmizi) return Mark::Cross;
+  return Mark::Blank;
+}
+
+const platform::Sprite* BoardControllerBase::pictureOf(Mark mark) const {
+  switch (mark) {
+    case Mark::Line:
+      return siyah;
+    case Mark::Cross:
+      return kirmizi;
+    case Mark::Blank:
+      break;
+  }
+  return blank;
+}
+
+void BoardControllerBase::markChanged(EdgeIndex edge, Mark) {
+  if (platform::GameObject* tile = kenarlar[edge]; tile && tile->image()) {
+    tile->image()->setSprite(pictureOf(board_.mark(edge)));
+  }
+}
+
+void BoardControllerBase::replaced() {
+  for (EdgeIndex e = 0; e < board_.edgeCount(); ++e) markChanged(e, Mark::Blank);
 }
 
 void BoardControllerBase::EkranaGoster() {
@@ -79,19 +112,19 @@ void BoardControllerBase::EkranaGoster() {
 
 bool BoardControllerBase::IsimdenAra(std::string_view deger) const {
   // A board edge's name has exactly one spelling, so its bit answers the search of the row.
-  if (const auto edge = geometry_->findEdge(deger)) return solutionEdges_[*edge];
+  if (const auto edge = board_.geometry().findEdge(deger)) return solutionEdges_[*edge];
   return inRow(diziFinal.span(), deger);
 }
 
 void BoardControllerBase::Tamammi() {
   // Counted in locals and stored once: a store to a member could change the geometry's data as
   // far as the compiler knows, and the loop reads the geometry for every lined edge.
-  const BoardGeometry& g = *geometry_;
-  const int edges = edgeCount();
+  const BoardGeometry& g = board_.geometry();
+  const int edges = board_.edgeCount();
   bool found = isimVar;
   std::int32_t lined = 0, inSolution = 0;
   for (EdgeIndex e = 0; e < edges; ++e) {
-    if (!siyah || mark(e) != siyah) continue;
+    if (board_.mark(e) != Mark::Line) continue;
     ++lined;
     found = IsimdenAra(g.edgeName(e));
     if (found) ++inSolution;
@@ -106,8 +139,8 @@ void BoardControllerBase::Tamammi() {
   if (varSiyahKenar == toplamSiyah && varSiyahKenar == doluSayisi) BravoGoster();
 }
 
-void BoardControllerBase::setFinished() {
-  if (TimeDisplay* clock = findClock(*this, level())) clock->finished = true;
+void BoardControllerBase::stopClock() {
+  if (clock) clock->finished = true;
 }
 
 void BoardControllerBase::requestInterstitial() {
@@ -122,7 +155,7 @@ void BoardControllerBase::burst() {
 }
 
 void BoardControllerBase::BravoGoster() {
-  setFinished();
+  stopClock();
   if (bravoPanel) bravoPanel->show();
   burst();
   for (int i = 0; i < 6; ++i) startTask(BeklePatlat(0.1f));
@@ -130,7 +163,7 @@ void BoardControllerBase::BravoGoster() {
   for (int i = 0; i < 5; ++i) startTask(BeklePatlat(0.1f));
   startTask(BekleKapat(2));
   requestInterstitial();
-  for (const auto& observer : solvedObservers_) observer();
+  board_.markSolved();
 }
 
 platform::FrameTask BoardControllerBase::BeklePatlat(float zaman) {
@@ -144,7 +177,7 @@ platform::FrameTask BoardControllerBase::BekleKapat(float zaman) {
 }
 
 void BoardControllerBase::SonucGoster() {
-  setFinished();
+  stopClock();
   if (topPanel) topPanel->hide();
   if (ustPanel) ustPanel->hide();
   if (cozumPanel) cozumPanel->show();
@@ -152,6 +185,7 @@ void BoardControllerBase::SonucGoster() {
   if (cozumPanelim && cozumPanelim->image()) {
     cozumPanelim->image()->setSprite(app().resources().load(path));
   }
+  board_.showSolution();
 }
 
 void BoardControllerBase::SonucGosterKapat() {
@@ -173,16 +207,6 @@ void BoardControllerBase::LoadTheGame() {
 
 void BoardControllerBase::QuitFromApp() {
   app().quit();
-}
-
-BoardControllerBase* findBoard(const platform::Behaviour& from, Level level) {
-  if (level == Level::Easy) return from.FindSingle<BaslangicSc>();
-  return from.FindSingle<BaslangicScHard>();
-}
-
-TimeDisplay* findClock(const platform::Behaviour& from, Level level) {
-  if (level == Level::Easy) return from.FindSingle<ZamanGosterSimple>();
-  return from.FindSingle<ZamanGosterC>();
 }
 
 }  // namespace halka

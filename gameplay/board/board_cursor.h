@@ -11,14 +11,14 @@
 //
 // BoardCursor lives on the board object of each board scene. It puts the focus on the top-left
 // edge (A12KP) when the board starts; the arrows move the focus from the focused edge, Backspace
-// and Delete clear the focused edge through the mark path and run the completion check, as any
-// change of a mark by the player does. Space and Enter on an edge are the platform's: they press
+// and Delete clear the focused edge on the board and run the completion check, as any change of a
+// mark by the player does. Space and Enter on an edge are the platform's: they press
 // the edge's tile, exactly as a tap on it. Keys with Ctrl or Shift, and any key while the focus
 // is not on an edge, are left to others. Main thread only.
 #pragma once
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 #include "platform/core/accessibility.h"
 #include "platform/core/application.h"
 
@@ -80,21 +80,17 @@ constexpr EdgeCursor moveCursor(const BoardGeometry& g, EdgeCursor from, Directi
   return {next, arrow};
 }
 
-// The cursor itself, shared by both levels: it takes its board's level at construction.
-class BoardCursorBase : public platform::Behaviour {
+class BoardCursor : public platform::Behaviour {
  public:
-  explicit BoardCursorBase(Level level) : level_(level) {}
-
-  // The blank mark, which Backspace and Delete put down; set by the scene.
-  const platform::Sprite* asli = nullptr;
+  // The board the cursor walks; set by the scene.
+  BoardControllerBase* board = nullptr;
 
   void Start() override {
-    board_ = findBoard(*this, level_);
-    if (board_ && board_->kenarlar[0]) app().scene()->setFocus(board_->kenarlar[0]);
+    if (board && board->kenarlar[0]) app().scene()->setFocus(board->kenarlar[0]);
   }
 
   bool OnKey(const platform::Key& key) override {
-    if (key.ctrl || key.shift || !board_) return false;
+    if (key.ctrl || key.shift || !board) return false;
     const EdgeIndex e = focusedEdge();
     if (e == kNoEdge) return false;
     switch (key.code) {
@@ -108,10 +104,7 @@ class BoardCursorBase : public platform::Behaviour {
         return move(e, Direction::Down);
       case platform::KeyCode::Backspace:
       case platform::KeyCode::Delete:
-        if (board_->mark(e) != asli) {
-          board_->setMark(e, asli);
-          board_->Tamammi();
-        }
+        if (board->board().apply({e, Mark::Blank})) board->Tamammi();
         return true;
       default:
         return false;
@@ -122,30 +115,22 @@ class BoardCursorBase : public platform::Behaviour {
   // The edge whose tile has the focus, when it can be reached; kNoEdge otherwise.
   EdgeIndex focusedEdge() const {
     const platform::GameObject* focus = platform::effectiveFocus(*app().scene());
-    for (EdgeIndex e = 0; e < board_->edgeCount(); ++e) {
-      if (focus && board_->kenarlar[e] == focus) return e;
+    for (EdgeIndex e = 0; e < board->kenarlar.size(); ++e) {
+      if (focus && board->kenarlar[e] == focus) return e;
     }
     return kNoEdge;
   }
 
   bool move(EdgeIndex e, Direction arrow) {
-    const BoardGeometry& g = board_->boardGeometry();
+    const BoardGeometry& g = board->board().geometry();
     // Arrived by a tap or Tab since the last arrow: it faces the default way.
     if (cursor_.edge != e) cursor_ = {e, defaultHeading(g, e)};
     cursor_ = moveCursor(g, cursor_, arrow);
-    app().scene()->setFocus(board_->kenarlar[cursor_.edge]);
+    app().scene()->setFocus(board->kenarlar[cursor_.edge]);
     return true;
   }
 
-  Level level_;
-  BoardControllerBase* board_ = nullptr;
   EdgeCursor cursor_{kNoEdge, Direction::Right};
-};
-
-template <Level L>
-class BoardCursor : public BoardCursorBase {
- public:
-  BoardCursor() : BoardCursorBase(L) {}
 };
 
 }  // namespace halka

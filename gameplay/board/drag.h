@@ -1,4 +1,4 @@
-// Drawing by drag on both boards (MarkDrag<Level::Easy>, MarkDrag<Level::Hard>): pressing an edge
+// Drawing by drag on a board: pressing an edge
 // and moving marks every edge the pointer passes, the edge whose hit area it enters. It counts as
 // entered once the pointer is well inside: along the middle half of the edge and within a quarter
 // of a cell of its line. A finger drawing along a grid line wavers; near a dot it brushes the hit
@@ -15,66 +15,57 @@
 // more. The whole drag, press included, is one step of the history; a cancelled drag (a second
 // finger came down) is taken back whole. A press and release on one edge is exactly a tap.
 //
-// The scene sets it as the pointer handler of every edge tile and wires the pen indicator and the
-// blank picture. Main thread only.
+// The scene sets it as the pointer handler of every edge tile and gives it the board. Main thread
+// only.
 #pragma once
 
 #include <cmath>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/geometry.h"
-#include "gameplay/board/history.h"
+#include "gameplay/model/geometry.h"
 #include "platform/core/application.h"
 
 namespace halka {
 
-// The drag itself, shared by both levels: it takes its board's level at construction.
-class MarkDragBase : public platform::Behaviour, public platform::PointerHandler {
+class MarkDrag : public platform::Behaviour, public platform::PointerHandler {
  public:
-  explicit MarkDragBase(Level level) : level_(level) {}
-
-  // The pen indicator, whose picture is the mark the pen puts down, and the blank mark.
-  platform::GameObject* pen = nullptr;
-  const platform::Sprite* blank = nullptr;
-
-  void Start() override {
-    board_ = findBoard(*this, level_);
-    history_ = findHistory(*this, level_);
-  }
+  // The board the drag draws on; set by the scene.
+  BoardControllerBase* board = nullptr;
 
   void pressed(platform::GameObject& tile) override {
-    if (history_) history_->beginStep();
+    if (board) board->board().beginStep();
     pressed_ = edgeOf(&tile);
     decided_ = false;
   }
 
   void moved(platform::GameObject* over, platform::Vec2 at) override {
-    if (pressed_ == kNoEdge || !board_ || !pen || !pen->image()) return;
+    if (pressed_ == kNoEdge || !board) return;
     const EdgeIndex e = edgeOf(over);
     if (e == kNoEdge) {
       pressed_ = kNoEdge;
       return;
     }
     if (!wellInside(*over, at)) return;
-    const platform::Sprite* mark = pen->image()->sprite();
+    Board& marks = board->board();
+    const Mark pen = marks.state().pen;
     if (!decided_) {
-      putting_ = board_->mark(pressed_) == mark;
+      putting_ = marks.mark(pressed_) == pen;
       decided_ = true;
     }
-    const platform::Sprite* now = board_->mark(e);
-    if (putting_ ? now == mark : now != mark) return;
-    board_->setMark(e, putting_ ? mark : blank);
-    board_->Tamammi();
+    const Mark now = marks.mark(e);
+    if (putting_ ? now == pen : now != pen) return;
+    marks.apply({e, putting_ ? pen : Mark::Blank});
+    board->Tamammi();
   }
 
   void released() override {
     pressed_ = kNoEdge;
-    if (history_) history_->endStep();
+    if (board) board->board().endStep();
   }
 
   void cancelled() override {
     pressed_ = kNoEdge;
-    if (history_) history_->cancelStep();
+    if (board && board->board().cancelStep()) board->Tamammi();
   }
 
  private:
@@ -92,11 +83,11 @@ class MarkDragBase : public platform::Behaviour, public platform::PointerHandler
   }
 
   EdgeIndex edgeOf(const platform::GameObject* object) {
-    if (!object || !board_) return kNoEdge;
+    if (!object || !board) return kNoEdge;
     // A drag stays over one tile for many steps.
     if (object == lastTile_) return lastEdge_;
-    for (EdgeIndex e = 0; e < board_->edgeCount(); ++e) {
-      if (board_->kenarlar[e] == object) {
+    for (EdgeIndex e = 0; e < board->kenarlar.size(); ++e) {
+      if (board->kenarlar[e] == object) {
         lastTile_ = object;
         lastEdge_ = e;
         return e;
@@ -105,21 +96,12 @@ class MarkDragBase : public platform::Behaviour, public platform::PointerHandler
     return kNoEdge;
   }
 
-  Level level_;
-  BoardControllerBase* board_ = nullptr;
-  MarkHistoryBase* history_ = nullptr;
   // The edge pressed; kNoEdge once the drag is over or has left the board.
   EdgeIndex pressed_ = kNoEdge;
   const platform::GameObject* lastTile_ = nullptr;
   EdgeIndex lastEdge_ = kNoEdge;
   bool decided_ = false;
   bool putting_ = false;
-};
-
-template <Level L>
-class MarkDrag : public MarkDragBase {
- public:
-  MarkDrag() : MarkDragBase(L) {}
 };
 
 }  // namespace halka

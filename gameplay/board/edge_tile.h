@@ -1,33 +1,33 @@
 // The edge tiles and the pen indicator of a board: AnaScript on the easy board, AnaScriptHard on
-// the hard one.
+// the hard one, thin shells over EdgeTile.
 //
-// On an edge tile, RenkDegis puts the pen's mark down (or clears the mark the pen already shows)
-// through the board controller's setMark and then runs the board's completion check. On the pen
-// indicator, PanelDegis switches the pen between the line and the cross. The marks exist only as
-// the pictures the objects show. Main thread only.
+// On an edge tile, RenkDegis compares the tile's picture with the pen indicator's: the same
+// picture clears the edge, another puts the pen's mark down. The mark goes onto the board
+// (Board::apply), which draws it on the tile, and then the board's completion check runs. On the
+// pen indicator, PanelDegis switches its picture between the line and the cross and tells the
+// board the pen's new mark. The scene gives every tile its board's controller and its edge.
+// Main thread only.
 #pragma once
 
 #include <cassert>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/geometry.h"
 #include "platform/core/application.h"
 
 namespace halka {
 
-// The tile itself, shared by both levels: it takes its board's level at construction.
 class EdgeTile : public platform::Behaviour {
  public:
-  explicit EdgeTile(Level level) : level_(level) {}
-
   // The line and cross pictures, read by the pen indicator.
   const platform::Sprite* siyah = nullptr;
-  const platform::Sprite* kirmizi = nullptr;
   // The blank picture, read by an edge tile.
   const platform::Sprite* asli = nullptr;
+  const platform::Sprite* kirmizi = nullptr;
   // The pen indicator, read by an edge tile.
   platform::GameObject* cizimGO = nullptr;
-  // The edge this tile shows, set by the scene; the pen indicator has none.
+  // The board this tile belongs to, and the edge it shows (the pen indicator has none); set by the
+  // scene.
+  BoardControllerBase* board = nullptr;
   EdgeIndex edge = kNoEdge;
 
   void RenkDegis() {
@@ -35,13 +35,11 @@ class EdgeTile : public platform::Behaviour {
     const platform::Image* pen = cizimGO ? cizimGO->image() : nullptr;
     if (!own || !pen) return;
     const platform::Sprite* next = own->sprite() == pen->sprite() ? asli : pen->sprite();
-    BoardControllerBase* board = findBoard(*this, level_);
     if (board && edge != kNoEdge) {
-      assert(edge >= 0 && edge < board->edgeCount() && board->kenarlar[edge] == &gameObject() &&
-             "the scene gives each tile its own edge");
-      board->setMark(edge, next);
+      assert(board->kenarlar[edge] == &gameObject() && "the scene gives each tile its own edge");
+      board->board().apply({edge, board->markOf(next)});
     } else {
-      // A tile on no live board shows no edge's mark; it only swaps its own picture.
+      // A tile of no board shows no edge's mark; it only swaps its own picture.
       own->setSprite(next);
     }
     if (board) board->Tamammi();
@@ -51,19 +49,11 @@ class EdgeTile : public platform::Behaviour {
     platform::Image* own = gameObject().image();
     if (!own) return;
     own->setSprite(own->sprite() == siyah ? kirmizi : siyah);
+    if (board) board->board().setPen(own->sprite() == kirmizi ? Mark::Cross : Mark::Line);
   }
-
- private:
-  Level level_;
 };
 
-class AnaScript final : public EdgeTile {
- public:
-  AnaScript() : EdgeTile(Level::Easy) {}
-};
-class AnaScriptHard final : public EdgeTile {
- public:
-  AnaScriptHard() : EdgeTile(Level::Hard) {}
-};
+class AnaScript final : public EdgeTile {};
+class AnaScriptHard final : public EdgeTile {};
 
 }  // namespace halka

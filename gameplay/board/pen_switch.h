@@ -5,17 +5,19 @@
 // from: its picture is the pen's mark, and this behaviour only places it, in the slot of that
 // mark, and shows the other mark dimmed in the other slot, the highlight behind the current one
 // and the caption beneath. The pen indicator's hit area is the whole switch, caption included, so
-// a tap anywhere on what is drawn switches the pen. The switch follows the pen's picture whoever
-// changes it, checked once per frame; the scene places it with place(). Main thread only.
+// a tap anywhere on what is drawn switches the pen. The switch follows the board's pen
+// (BoardObserver::penChanged), whoever changes it; the scene places it with place(). Main thread
+// only.
 #pragma once
 
 #include <string>
 
+#include "gameplay/model/board.h"
 #include "platform/core/application.h"
 
 namespace halka {
 
-class PenSwitch : public platform::Behaviour {
+class PenSwitch : public platform::Behaviour, private BoardObserver {
  public:
   // How strongly the mark the pen does not hold is drawn.
   static constexpr float kOtherAlpha = 0.4f;
@@ -43,12 +45,12 @@ class PenSwitch : public platform::Behaviour {
     show();
   }
 
+  // The board whose pen this switch is; the scene gives it before Start.
+  void serve(Board& board) { board.subscribe(*this); }
+
   void Start() override { show(); }
   // The captions changed (a new language): shown at once.
   void refresh() { show(); }
-  void Update() override {
-    if (pen && pen->image() && pen->image()->sprite() != shown_) show();
-  }
 
  private:
   // The slot of the line (left) or the cross (right).
@@ -65,10 +67,11 @@ class PenSwitch : public platform::Behaviour {
     return {c.x - side / 2, c.y - side / 2, side, side};
   }
 
+  void penChanged() override { show(); }
+
   void show() {
     if (!pen || !pen->image()) return;
-    shown_ = pen->image()->sprite();
-    const bool line = shown_ != kirmizi;
+    const bool line = pen->image()->sprite() != kirmizi;
     pen->setRect(markIn(slot(line), line));
     if (other && other->image()) {
       other->image()->setSprite(line ? kirmizi : siyah);
@@ -82,7 +85,6 @@ class PenSwitch : public platform::Behaviour {
   }
 
   platform::Rect area_;
-  const platform::Sprite* shown_ = nullptr;
 };
 
 }  // namespace halka

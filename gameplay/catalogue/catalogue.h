@@ -17,8 +17,8 @@
 #include <span>
 #include <string_view>
 
-#include "gameplay/board/geometry.h"
-#include "gameplay/board/level.h"
+#include "gameplay/model/geometry.h"
+#include "gameplay/model/level.h"
 
 namespace halka {
 

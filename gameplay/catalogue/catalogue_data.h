@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 
 namespace halka::catalogue_data {
 

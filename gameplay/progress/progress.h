@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 #include "gameplay/progress/records.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/core/application.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 #include "gameplay/progress/progress.h"
 #include "shell/clock_text.h"
 #include "shell/texts.h"

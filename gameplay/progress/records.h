@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 #include "platform/ui/theme.h"
 
 namespace halka {

@@ -32,9 +32,9 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/board/geometry.h"
-#include "gameplay/board/level.h"
-#include "gameplay/board/mark.h"
+#include "gameplay/model/geometry.h"
+#include "gameplay/model/level.h"
+#include "gameplay/model/mark.h"
 
 namespace halka {
 

@@ -16,7 +16,17 @@ Application::Application(Services services, std::uint64_t seed)
 
 Application::~Application() {
   // The scene's behaviours may refer to the services and the queue: they go first.
+  leaveScene();
   scene_.reset();
+}
+
+void Application::suspend() {
+  if (!scene_) return;
+  for (const auto& b : scene_->behaviours()) b->OnLeave();
+}
+
+void Application::leaveScene() {
+  suspend();
 }
 
 void Application::registerScene(std::string name, SceneBuilder builder) {
@@ -41,6 +51,7 @@ void Application::performPendingLoad() {
   pendingLoad_.reset();
   // A drag ends with its scene, untold: its handler goes too.
   drag_.reset();
+  leaveScene();
   scene_.reset();
   particles_.clear();
   scene_ = std::make_unique<Scene>(name, *this, redraw_);
@@ -106,8 +117,9 @@ GameObject* Application::pressAt(Vec2 screenPixel) {
   const Vec2 at = layout().toReference(screenPixel);
   GameObject* hit = hitTest(*scene_, at);
   showFocus(false);
-  if (hit && focusable(*hit)) scene_->setFocus(hit);
+  // A button that cannot be pressed now (a dimmed Undo) takes no tap, so it takes no focus either.
   if (!hit || !effectiveInteractable(*hit)) return hit;
+  if (focusable(*hit)) scene_->setFocus(hit);
   if (PointerHandler* handler = hit->pointerHandler()) {
     drag_ = Drag{handler, at};
     handler->pressed(*hit);

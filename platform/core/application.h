@@ -113,6 +113,10 @@ class Application {
   std::uint64_t frameIndex() const { return frameIndex_; }
 
   void quit() { quit_ = true; }
+  // The run may end without another word (the page hidden or closed, the window closing, a
+  // signal): the live scene's behaviours keep what must outlive it (Behaviour::OnLeave). The run
+  // goes on if it does not end.
+  void suspend();
   bool quitRequested() const { return quit_; }
 
   // The palette in force (platform/ui/theme.h): the table the theme choice picks with the system's
@@ -219,6 +223,7 @@ class Application {
 
  private:
   void updateBehaviours();
+  void leaveScene();
   void resumeTasks();
   void restyle();
 

@@ -2,8 +2,8 @@
 //
 // A Behaviour is game logic attached to a scene object. The scene builder constructs it and wires
 // its references; the application then runs Start once, before the scene's first frame, Update
-// once per frame, and OnKey for the keys it is offered. A behaviour ends with its scene, and its
-// frame tasks end with it.
+// once per frame, OnKey for the keys it is offered, and OnLeave before its scene is left or the run
+// may end. A behaviour ends with its scene, and its frame tasks end with it.
 //
 // A frame task is a C++20 coroutine written as a member function of a behaviour and returning
 // FrameTask. Calling it runs the first step at once; `co_await NextFrame{}` resumes on the next
@@ -104,6 +104,10 @@ class Behaviour {
   // A key the player pressed (Application::keyDown offers it to each live behaviour in creation
   // order until one takes it); returns whether this behaviour took it.
   virtual bool OnKey(const Key&) { return false; }
+  // The scene is about to be left, or the run may end without another word (the page hidden or
+  // closed, the window closing, a signal): keep whatever must outlive it. Told in creation order;
+  // may come more than once, and a run that was only suspended goes on afterwards.
+  virtual void OnLeave() {}
 
   GameObject& gameObject() const { return *object_; }
   Application& app() const { return *app_; }

@@ -108,8 +108,8 @@ inline constexpr Theme kLightTheme{
     .accent = light::kAccent,
     .clue = {0, 0, 0, 1},
     .buttonText = {0, 0, 0, 1},
-    // A red that reads on the paper (#ff0000 gives 3.7:1).
-    .finishedClock = rgb8(0xb7, 0x1c, 0x1c),
+    // Opaque red: large text, which needs 3:1, and red gives 3.7:1 on the paper.
+    .finishedClock = {1, 0, 0, 1},
     .line = light::kInk,
     .cross = rgb8(0xc2, 0x3b, 0x3b),
     .dot = light::kInk,
@@ -146,7 +146,7 @@ inline constexpr Theme kDarkTheme{
     .accent = dark::kAccent,
     .clue = {1, 1, 1, 1},
     .buttonText = {1, 1, 1, 1},
-    .finishedClock = rgb8(0xff, 0x6b, 0x6b),
+    .finishedClock = {1, 0, 0, 1},
     .line = dark::kInk,
     .cross = rgb8(0xff, 0x8a, 0x80),
     .dot = rgb8(0xc8, 0xcc, 0xd4),

@@ -219,26 +219,51 @@ enum class Role : unsigned char { Heading, Text, Button, Grid, Cell };
 
 class Accessible {
  public:
+  // A name that follows what the object shows: worked out by `namer` when it is read, again after
+  // each invalidate(), so an object whose state changes often costs nothing until someone listens.
+  using Namer = std::function<std::string()>;
+
   Accessible(Role role, std::string name, int row = 0, int column = 0)
       : role_(role), name_(std::move(name)), row_(row), column_(column) {}
   Role role() const { return role_; }
-  const std::string& name() const { return name_; }
+  const std::string& name() const {
+    if (stale_) {
+      name_ = namer_();
+      stale_ = false;
+    }
+    return name_;
+  }
   void setName(std::string name) {
+    namer_ = nullptr;
+    stale_ = false;
     if (name_ == name) return;
     name_ = std::move(name);
+    ++revision_;
+  }
+  void setNamer(Namer namer) {
+    namer_ = std::move(namer);
+    invalidate();
+  }
+  // What the namer says may have changed.
+  void invalidate() {
+    if (!namer_) return;
+    stale_ = true;
     ++revision_;
   }
   // A cell's place in its grid, from 0.
   int row() const { return row_; }
   int column() const { return column_; }
+  // Grows with every change of the name (or, with a namer, every change it may say).
   std::uint32_t revision() const { return revision_; }
 
  private:
   Role role_;
-  std::string name_;
+  mutable std::string name_;
+  Namer namer_;
   int row_;
   int column_;
   std::uint32_t revision_ = 0;
+  mutable bool stale_ = false;
 };
 
 }  // namespace halka::platform

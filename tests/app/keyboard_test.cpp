@@ -22,6 +22,16 @@
 namespace halka::testing {
 namespace {
 
+// What a screen reader is told of the clock whose label reads `text` ("2:7": "2 minutes 7
+// seconds").
+std::string spokenClock(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  const std::string minutes(text.substr(0, colon));
+  const std::string seconds(text.substr(colon + 1));
+  return minutes + (minutes == "1" ? " minute " : " minutes ") + seconds +
+         (seconds == "1" ? " second" : " seconds");
+}
+
 using nlohmann::json;
 using platform::Key;
 using platform::parseKey;

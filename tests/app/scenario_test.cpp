@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/board/geometry.h"
-#include "gameplay/board/history.h"
+#include "gameplay/board/history_buttons.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/model/geometry.h"
 #include "platform/core/file_settings_store.h"
 #include "tests/app/script_run.h"
 #include "tests/game_fixture.h"

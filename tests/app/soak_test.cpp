@@ -26,9 +26,8 @@
 #endif
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/edge_tile.h"
-#include "gameplay/board/mistakes.h"
+#include "gameplay/model/mistakes.h"
 #include "gameplay/progress/puzzle_list.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/ads/local_ad_service.h"
@@ -103,6 +102,22 @@ class RecordingAds final : public platform::AdService {
   platform::LocalAdService& inner_;
   std::vector<std::weak_ptr<platform::Interstitial>> interstitials_;
   std::vector<std::weak_ptr<platform::Banner>> banners_;
+};
+
+// The classes each level's board holds, as the game names them.
+template <Level L>
+struct Classes;
+template <>
+struct Classes<Level::Easy> {
+  using Controller = BaslangicSc;
+  using TimeDisplay = ZamanGosterSimple;
+  using Tile = AnaScript;
+};
+template <>
+struct Classes<Level::Hard> {
+  using Controller = BaslangicScHard;
+  using TimeDisplay = ZamanGosterC;
+  using Tile = AnaScriptHard;
 };
 
 constexpr Level otherLevel(Level level) {
@@ -318,7 +333,7 @@ void Soak::checkSceneStart() {
 
 template <Level L>
 void Soak::checkBoardStart() {
-  using K = BoardTraits<L>;
+  using K = Classes<L>;
   constexpr const LevelTable& table = levelTable(L);
   const BoardGeometry& g = geometry(L);
   auto* controller = app_->FindSingle<typename K::Controller>();
@@ -376,7 +391,7 @@ void Soak::checkBoardStart() {
 
 template <Level L>
 void Soak::checkBoard(bool thorough) {
-  using K = BoardTraits<L>;
+  using K = Classes<L>;
   auto* controller = app_->FindSingle<typename K::Controller>();
   ASSERT_NE(controller, nullptr);
   ASSERT_NE(app_->FindSingle<typename K::TimeDisplay>(), nullptr);
@@ -391,9 +406,9 @@ void Soak::checkBoard(bool thorough) {
   EXPECT_EQ(count<ReklamSc>(), 1);
   EXPECT_EQ(count<ReklamScBanner>(), 1);
   EXPECT_EQ(count<typename K::Tile>(), levelTable(L).edges() + 1);
-  EXPECT_EQ(count<typename BoardTraits<otherLevel(L)>::Controller>(), 0);
-  EXPECT_EQ(count<typename BoardTraits<otherLevel(L)>::TimeDisplay>(), 0);
-  EXPECT_EQ(count<typename BoardTraits<otherLevel(L)>::Tile>(), 0);
+  EXPECT_EQ(count<typename Classes<otherLevel(L)>::Controller>(), 0);
+  EXPECT_EQ(count<typename Classes<otherLevel(L)>::TimeDisplay>(), 0);
+  EXPECT_EQ(count<typename Classes<otherLevel(L)>::Tile>(), 0);
   const platform::Sprite* blank = &resources_.sprite("blank");
   const platform::Sprite* line = &resources_.sprite("line");
   const platform::Sprite* cross = &resources_.sprite("cross");
@@ -404,17 +419,22 @@ void Soak::checkBoard(bool thorough) {
   }
   const platform::Sprite* pen = scene().find("Pen")->image()->sprite();
   EXPECT_TRUE(pen == line || pen == cross);
-  // The mistakes shown are the rule applied to the marks as they are now, whatever changed them.
+  // The board holds the marks its tiles show, and its mistakes are the rule applied to them as
+  // they are now, whatever changed them; every dot, clue and line shows what they say of it.
   std::array<Mark, levelTable(L).edges()> marks{};
   for (EdgeIndex e = 0; e < levelTable(L).edges(); ++e) {
-    const platform::Sprite* m = controller->mark(e);
+    const platform::Sprite* m = controller->kenarlar[e]->image()->sprite();
     marks[e] = m == line ? Mark::Line : m == cross ? Mark::Cross : Mark::Blank;
+    EXPECT_EQ(controller->board().mark(e), marks[e]) << geometry(L).edgeName(e);
   }
   std::array<std::int8_t, levelTable(L).clueWidth()> clues{};
   for (int k = 0; k < levelTable(L).clueWidth(); ++k)
     clues[k] = clueNumber(controller->clueRow()[k]);
-  EXPECT_EQ(app_->FindSingle<MistakeDisplay<L>>()->shown(),
-            findMistakes(geometry(L), marks, clues));
+  const Mistakes expected = findMistakes(geometry(L), marks, clues);
+  EXPECT_EQ(controller->board().mistakes(), expected);
+  for (EdgeIndex e = 0; e < levelTable(L).edges(); ++e) {
+    EXPECT_EQ(controller->kenarlar[e]->error(), expected.lines[e] || expected.linesAtDots[e]);
+  }
 }
 
 void Soak::checkAfterLongFrame() {
@@ -612,7 +632,7 @@ void Soak::replayOf(std::string_view board) {
 // other line (all but one solution edge when `leaveOneOut`), tap by tap, then one frame.
 template <Level L>
 void Soak::playSolution(bool leaveOneOut) {
-  using K = BoardTraits<L>;
+  using K = Classes<L>;
   auto* controller = app_->FindSingle<typename K::Controller>();
   ASSERT_NE(controller, nullptr);
   const BoardGeometry& g = geometry(L);

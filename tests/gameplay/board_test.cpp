@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/board_traits.h"
 #include "gameplay/board/edge_tile.h"
 #include "gameplay/catalogue/catalogue.h"
 #include "shell/ana_ekran.h"
@@ -26,11 +25,17 @@ struct LevelCase {
   Level level;
   std::string_view scene;
 };
-const LevelCase kLevels[] = {{Level::Easy, BoardTraits<Level::Easy>::kScene},
-                             {Level::Hard, BoardTraits<Level::Hard>::kScene}};
+const LevelCase kLevels[] = {{Level::Easy, kEasyLevel.boardScene},
+                             {Level::Hard, kHardLevel.boardScene}};
 
 std::string levelName(Level level) {
   return level == Level::Easy ? "Easy" : "Hard";
+}
+
+// The live controller of `level`'s board, found by the class of that level.
+BoardControllerBase& controllerOf(Game& game, Level level) {
+  if (level == Level::Easy) return game.single<BaslangicSc>();
+  return game.single<BaslangicScHard>();
 }
 
 // Drives one board's controller whichever level it is.
@@ -38,18 +43,9 @@ struct Board {
   Game& game;
   Level level;
 
-  template <Level L>
-  typename BoardTraits<L>::Controller& controller() {
-    return game.single<typename BoardTraits<L>::Controller>();
-  }
-  std::int32_t puzzle() {
-    return level == Level::Easy ? controller<Level::Easy>().puzzleIndex()
-                                : controller<Level::Hard>().puzzleIndex();
-  }
-  std::int32_t doluSayisi() {
-    return level == Level::Easy ? controller<Level::Easy>().doluSayisi
-                                : controller<Level::Hard>().doluSayisi;
-  }
+  BoardControllerBase& controller() { return controllerOf(game, level); }
+  std::int32_t puzzle() { return controller().puzzleIndex(); }
+  std::int32_t doluSayisi() { return controller().doluSayisi; }
   bool celebrating() { return game.object("bravoPanel").panelGroup()->shown(); }
 };
 
@@ -180,27 +176,32 @@ struct MarkCase {
 
 class MarkingTest : public ::testing::TestWithParam<MarkCase> {};
 
-// One mark change as an observer of the mark path saw it.
+// One mark change as an observer of the board saw it.
 struct MarkChange {
   EdgeIndex edge;
-  const platform::Sprite* before;
-  const platform::Sprite* after;
+  Mark before;
+  Mark after;
   friend bool operator==(const MarkChange&, const MarkChange&) = default;
   friend void PrintTo(const MarkChange& c, std::ostream* out) {
-    auto name = [](const platform::Sprite* s) { return s ? s->name() : std::string("none"); };
-    *out << c.edge << ": " << name(c.before) << " -> " << name(c.after);
+    *out << c.edge << ": " << static_cast<int>(c.before) << " -> " << static_cast<int>(c.after);
   }
 };
 
-template <typename Controller>
-std::vector<MarkChange>& recordMarks(Controller& board) {
-  auto changes = std::make_shared<std::vector<MarkChange>>();
-  board.onMarkChanged(
-      [changes](EdgeIndex e, const platform::Sprite* before, const platform::Sprite* after) {
-        changes->push_back({e, before, after});
-      });
-  // The controller keeps the observer, and with it the record, until the scene ends.
-  return *changes;
+// Every change of a board's marks, from when it subscribes; it must outlive the board's telling
+// (declare it after the Game).
+struct MarkRecorder : BoardObserver {
+  explicit MarkRecorder(halka::Board& watched) : board(watched) { board.subscribe(*this); }
+  void markChanged(EdgeIndex e, Mark before) override {
+    changes.push_back({e, before, board.mark(e)});
+  }
+  halka::Board& board;
+  std::vector<MarkChange> changes;
+};
+
+Mark markNamed(std::string_view picture) {
+  if (picture == "line") return Mark::Line;
+  if (picture == "cross") return Mark::Cross;
+  return Mark::Blank;
 }
 
 TEST_P(MarkingTest, ATapPutsThePensMarkDownOrClearsIt) {
@@ -209,14 +210,15 @@ TEST_P(MarkingTest, ATapPutsThePensMarkDownOrClearsIt) {
   game.load("SampleScene");
   BaslangicSc& board = game.single<BaslangicSc>();
   const EdgeIndex b32 = *kEasyGeometry.findEdge("B32KP");
-  board.setMark(b32, &game.resources.sprite(c.before));
+  board.board().apply({b32, markNamed(c.before)});
+  EXPECT_EQ(game.sprite("b32KP"), c.before);
   game.object("Pen").image()->setSprite(&game.resources.sprite(c.pen));
-  const std::vector<MarkChange>& changes = recordMarks(board);
+  const MarkRecorder recorder(board.board());
   game.tap("b32KP");
   EXPECT_EQ(game.sprite("b32KP"), c.after);
   EXPECT_EQ(game.sprite("Pen"), c.pen);
-  EXPECT_EQ(changes, (std::vector<MarkChange>{{b32, &game.resources.sprite(c.before),
-                                               &game.resources.sprite(c.after)}}));
+  EXPECT_EQ(recorder.changes,
+            (std::vector<MarkChange>{{b32, markNamed(c.before), markNamed(c.after)}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,17 +234,20 @@ TEST(Pen, SwitchesBetweenLineAndCrossAndRunsNoCheck) {
   game.load("SampleScene");
   game.tap("b32KP");  // a line on the logged edge: every check now writes a line
   const std::size_t lines = game.logLines();
-  const std::vector<MarkChange>& changes = recordMarks(game.single<BaslangicSc>());
+  const halka::Board& marks = game.single<BaslangicSc>().board();
+  const MarkRecorder recorder(game.single<BaslangicSc>().board());
   EXPECT_EQ(game.sprite("Pen"), "line");
   game.tap("Pen");
   EXPECT_EQ(game.sprite("Pen"), "cross");
+  EXPECT_EQ(marks.state().pen, Mark::Cross);
   game.tap("Pen");
   EXPECT_EQ(game.sprite("Pen"), "line");
+  EXPECT_EQ(marks.state().pen, Mark::Line);
   EXPECT_EQ(game.logLines(), lines);
   game.object("Pen").image()->setSprite(&game.resources.sprite("dot"));
   game.tap("Pen");
   EXPECT_EQ(game.sprite("Pen"), "line");
-  EXPECT_TRUE(changes.empty()) << "the pen is no edge";
+  EXPECT_TRUE(recorder.changes.empty()) << "the pen is no edge";
 }
 
 TEST(Marking, EveryTapOnAnEdgeRunsTheCheckOnce) {
@@ -256,60 +261,44 @@ TEST(Marking, EveryTapOnAnEdgeRunsTheCheckOnce) {
   EXPECT_EQ(game.logLines() - before, std::size(taps));
 }
 
-// setMark on both levels: the tile shows the mark, each observer hears of a real change once, and
-// the board is not checked until someone runs the check.
-template <Level L>
-void checkSetMark() {
-  Game game;
-  replay(game, 0);
-  game.load(BoardTraits<L>::kScene);
-  auto& board = game.single<typename BoardTraits<L>::Controller>();
-  const platform::Sprite* blank = &game.resources.sprite("blank");
-  const platform::Sprite* line = &game.resources.sprite("line");
-  const platform::Sprite* cross = &game.resources.sprite("cross");
-  const EdgeIndex last = geometry(L).edgeCount() - 1;
-  const std::string lastTile = geometry(L).tileName(last);
-  const std::vector<MarkChange>& first = recordMarks(board);
-  const std::vector<MarkChange>& second = recordMarks(board);
+// Board::apply on both levels: the tile shows the mark, each observer hears of a real change once,
+// and the board is not checked until someone runs the check.
+TEST(Marking, ApplyShowsTheMarkAndTellsEachObserverOfEachChange) {
+  for (const LevelCase& level : kLevels) {
+    SCOPED_TRACE(level.scene);
+    Game game;
+    replay(game, 0);
+    game.load(level.scene);
+    BoardControllerBase& board = controllerOf(game, level.level);
+    halka::Board& marks = board.board();
+    const EdgeIndex last = geometry(level.level).edgeCount() - 1;
+    const std::string lastTile = geometry(level.level).tileName(last);
+    const MarkRecorder first(marks);
+    const MarkRecorder second(marks);
 
-  board.setMark(last, cross);
-  EXPECT_EQ(game.sprite(lastTile), "cross");
-  EXPECT_EQ(board.mark(last), cross);
-  board.setMark(last, cross);  // already shown: nothing changes, nobody is told
-  board.setMark(last, line);
-  board.setMark(last, blank);
-  const std::vector<MarkChange> expected{
-      {last, blank, cross}, {last, cross, line}, {last, line, blank}};
-  EXPECT_EQ(first, expected);
-  EXPECT_EQ(second, expected);
+    EXPECT_TRUE(marks.apply({last, Mark::Cross}));
+    EXPECT_EQ(game.sprite(lastTile), "cross");
+    EXPECT_EQ(marks.mark(last), Mark::Cross);
+    EXPECT_FALSE(marks.apply({last, Mark::Cross})) << "already shown: nobody is told";
+    marks.apply({last, Mark::Line});
+    EXPECT_EQ(game.sprite(lastTile), "line");
+    marks.apply({last, Mark::Blank});
+    EXPECT_EQ(game.sprite(lastTile), "blank");
+    const std::vector<MarkChange> expected{{last, Mark::Blank, Mark::Cross},
+                                           {last, Mark::Cross, Mark::Line},
+                                           {last, Mark::Line, Mark::Blank}};
+    EXPECT_EQ(first.changes, expected);
+    EXPECT_EQ(second.changes, expected);
 
-  const std::size_t logged = game.logLines();
-  std::size_t told = first.size();
-  for (EdgeIndex e : testing::solutionEdgeList(L, 0)) board.setMark(e, line);
-  EXPECT_EQ(first.size() - told, static_cast<std::size_t>(board.doluSayisi));
-  EXPECT_EQ(game.logLines(), logged) << "setMark ran the check";
-  EXPECT_FALSE(Board(game, L).celebrating());
-  board.Tamammi();
-  EXPECT_TRUE(Board(game, L).celebrating());
-  told = first.size();
-  board.setMark(last, board.mark(last));
-  EXPECT_EQ(first.size(), told);
-}
-
-TEST(Marking, SetMarkShowsTheMarkAndTellsEachObserverOfEachChange) {
-  checkSetMark<Level::Easy>();
-  checkSetMark<Level::Hard>();
-}
-
-TEST(Marking, ObserversEndWithTheBoardScene) {
-  Game game;
-  game.load("SampleScene");
-  auto alive = std::make_shared<int>(0);
-  game.single<BaslangicSc>().onMarkChanged(
-      [alive](EdgeIndex, const platform::Sprite*, const platform::Sprite*) {});
-  EXPECT_EQ(alive.use_count(), 2);
-  game.tap("YenidenAc");
-  EXPECT_EQ(alive.use_count(), 1);
+    const std::size_t logged = game.logLines();
+    const std::size_t told = first.changes.size();
+    for (EdgeIndex e : testing::solutionEdgeList(level.level, 0)) marks.apply({e, Mark::Line});
+    EXPECT_EQ(first.changes.size() - told, static_cast<std::size_t>(board.doluSayisi));
+    EXPECT_EQ(game.logLines(), logged) << "apply ran the check";
+    EXPECT_FALSE(Board(game, level.level).celebrating());
+    board.Tamammi();
+    EXPECT_TRUE(Board(game, level.level).celebrating());
+  }
 }
 
 TEST(Marking, TapsBetweenTheDotsMarkTheNearestEdge) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/history.h"
+#include "gameplay/board/history_buttons.h"
 #include "tests/game_fixture.h"
 
 namespace halka {
@@ -159,7 +159,7 @@ TEST_F(DragRoad, LeavingTheBoardEndsIt) {
   EXPECT_EQ(game.sprite("b12KP"), "line");
   EXPECT_EQ(game.sprite("b22KP"), "line");
   EXPECT_EQ(game.sprite("b32KP"), "blank");
-  EXPECT_TRUE(game.single<MarkHistory<Level::Easy>>().canUndo());
+  EXPECT_TRUE(game.single<BaslangicSc>().board().canUndo());
 }
 
 // A drag that completes the solution celebrates; the panel then takes the rest of the drag.
@@ -185,7 +185,7 @@ TEST_F(DragRoad, EndsWithItsScene) {
   game.app.queueRelease(centreOf(game, "a52KP"));
   game.frame();
   EXPECT_EQ(game.sprite("a52KP"), "blank");
-  EXPECT_FALSE(game.single<MarkHistory<Level::Easy>>().canUndo());
+  EXPECT_FALSE(game.single<BaslangicSc>().board().canUndo());
 }
 
 // A finger drawing along a row wavers: up to a fifth of a cell either side of the line, through

@@ -1,4 +1,4 @@
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 
 #include <gtest/gtest.h>
 

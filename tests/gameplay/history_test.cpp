@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/history.h"
+#include "gameplay/board/history_buttons.h"
 #include "platform/core/hit_test.h"
 #include "tests/game_fixture.h"
 
@@ -156,56 +156,13 @@ TEST(History, ANewBoardStartsEmpty) {
   game.tap("YenidenAc");
   game.frame();
   ASSERT_EQ(game.sprite("a12KP"), "blank");
-  EXPECT_FALSE(game.single<MarkHistory<Level::Easy>>().canUndo());
+  EXPECT_FALSE(game.single<BaslangicSc>().board().canUndo());
   game.tap("Undo");
   EXPECT_EQ(game.sprite("a12KP"), "blank");
   game.tap("LoadTheGame");
   game.tap("LoadTheLevelHard");
   game.frame();
-  EXPECT_FALSE(game.single<MarkHistory<Level::Hard>>().canUndo());
-}
-
-// Changes inside an open step are one step; a cancelled step puts its marks back and leaves what
-// could be redone before it.
-TEST(History, AStepGroupsItsChangesAndACancelledOneLeavesNoTrace) {
-  Game game;
-  replay(game, 0);
-  game.load("SampleScene");
-  game.frame();
-  auto& board = game.single<BaslangicSc>();
-  auto& history = game.single<MarkHistory<Level::Easy>>();
-  const platform::Sprite* line = board.siyah;
-  const platform::Sprite* blank = board.mark(0);
-  board.setMark(0, line);
-  history.Undo();
-  ASSERT_TRUE(history.canRedo());
-
-  history.beginStep();
-  board.setMark(1, line);
-  board.setMark(2, line);
-  history.cancelStep();
-  EXPECT_EQ(board.mark(1), blank);
-  EXPECT_EQ(board.mark(2), blank);
-  EXPECT_TRUE(history.canRedo()) << "nothing was recorded";
-  EXPECT_FALSE(history.canUndo());
-
-  history.beginStep();
-  board.setMark(1, line);
-  board.setMark(2, line);
-  EXPECT_FALSE(history.canUndo()) << "recorded once the step closes";
-  history.endStep();
-  EXPECT_FALSE(history.canRedo());
-  history.Undo();
-  EXPECT_EQ(board.mark(1), blank);
-  EXPECT_EQ(board.mark(2), blank);
-  history.Redo();
-  EXPECT_EQ(board.mark(1), line);
-  EXPECT_EQ(board.mark(2), line);
-  // An empty step records nothing.
-  history.beginStep();
-  history.endStep();
-  history.Undo();
-  EXPECT_EQ(board.mark(2), blank);
+  EXPECT_FALSE(game.single<BaslangicScHard>().board().canUndo());
 }
 
 }  // namespace

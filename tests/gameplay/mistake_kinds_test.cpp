@@ -1,7 +1,7 @@
 // The kinds of mistake the marks alone show, as a screen reader tells them, on the easy board's
 // geometry: a table of marks and clues and the mistakes they hold, the cases that are not
 // mistakes among them.
-#include "gameplay/board/mistakes.h"
+#include "gameplay/model/mistakes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/history.h"
-#include "gameplay/board/mistakes.h"
+#include "gameplay/board/history_buttons.h"
+#include "gameplay/model/mistakes.h"
 #include "tests/game_fixture.h"
 
 namespace halka {
 namespace {
 
+using platform::Rect;
 using testing::Game;
 using testing::replay;
 
@@ -150,13 +151,19 @@ TEST(MistakeDisplay, FollowsEveryChangeOfTheMarks) {
   game.tap("b32KP");  // cleared
   EXPECT_TRUE(errors(game).empty());
 
-  // A dead end at the top-right corner: a line on its top edge, a cross on its right one.
+  // A dead end at the top-right corner: a line on its top edge, a cross on its right one. The dot
+  // and the line that ends there show it, and the dot is drawn larger.
+  const Rect dot = game.object("dotA6").rect();
   game.tap("a52KP");
   game.tap("Pen");
   game.tap("a61KP");
-  EXPECT_EQ(errors(game), (std::set<std::string>{"dotA6"}));
+  EXPECT_EQ(errors(game), (std::set<std::string>{"dotA6", "a52KP"}));
+  EXPECT_GT(game.object("dotA6").rect().w, dot.w * 1.5f);
+  EXPECT_NEAR(game.object("dotA6").rect().centre().x, dot.centre().x, 0.01f);
+  EXPECT_NEAR(game.object("dotA6").rect().centre().y, dot.centre().y, 0.01f);
   game.tap("Undo");
   EXPECT_TRUE(errors(game).empty());
+  EXPECT_EQ(game.object("dotA6").rect(), dot);
 
   // A closed loop around cell A1 while a line lies elsewhere: the loop's lines.
   game.tap("Pen");
@@ -192,7 +199,7 @@ TEST(MistakeDisplay, TheHardBoardShowsThemToo) {
   for (const char* tile : {"g62KP", "g52KP", "f61KP"}) game.tap(tile);
   // Three lines at the dot on the bottom line G, vertical line 6.
   EXPECT_TRUE(game.object("dotG6").error());
-  EXPECT_EQ(game.single<MistakeDisplay<Level::Hard>>().shown().dots.count(), 1u);
+  EXPECT_EQ(game.single<BaslangicScHard>().board().mistakes().dots.count(), 1u);
 }
 
 }  // namespace

@@ -99,11 +99,11 @@ TEST_P(PenSwitchTest, TheHitAreaIsTheFrame) {
   }
 }
 
-// Whatever changes the pen's picture, the switch shows it by the next frame; the tiles copy it.
-TEST_P(PenSwitchTest, FollowsThePensPictureAndTheTilesCopyIt) {
-  const platform::Sprite* cross = &game.resources.sprite("cross");
-  game.object("Pen").image()->setSprite(cross);
+// A switch by key shows at once as a tap's does; the tiles copy the pen's picture.
+TEST_P(PenSwitchTest, FollowsThePenWhoeverSwitchesItAndTheTilesCopyIt) {
+  game.app.queueKey(platform::Key::letter('P'));
   game.frame();
+  EXPECT_EQ(game.sprite("Pen"), "cross");
   EXPECT_EQ(game.text("PenCaption"), "Cross");
   game.tap("a12KP");
   EXPECT_EQ(game.sprite("a12KP"), "cross");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 #include "gameplay/progress/records.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/core/text_store.h"

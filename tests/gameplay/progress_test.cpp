@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gameplay/board/board_controller.h"
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 #include "gameplay/progress/records.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/core/hit_test.h"

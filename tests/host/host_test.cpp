@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/board/history.h"
+#include "gameplay/board/history_buttons.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/file_settings_store.h"
 #include "platform/host/host.h"
@@ -169,7 +169,7 @@ TEST_F(Pointers, ASecondFingerCancelsTheGestureUntilAllAreUp) {
     game.host.release(2, at("c52KP"));
     game.frame();
     EXPECT_TRUE(lined().empty());
-    EXPECT_FALSE(game.single<MarkHistory<Level::Easy>>().canUndo()) << "nothing to undo";
+    EXPECT_FALSE(game.single<BaslangicSc>().board().canUndo()) << "nothing to undo";
     // All up: the next finger plays.
     EXPECT_TRUE(game.host.press(4, at("e12KP")));
     game.host.release(4, at("e12KP"));

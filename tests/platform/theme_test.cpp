@@ -75,6 +75,8 @@ struct Pair {
   // What lies behind: a field, or (under) a veil laid over a field.
   Color Theme::*back;
   Color Theme::*veil = nullptr;
+  // Large text (at least 24 CSS pixels on a phone) needs 3:1, every other text and mark 4.5:1.
+  double least = 4.5;
 };
 
 // Every text, mark and dot the player reads, and what it is drawn on. Left out, as decoration: the
@@ -84,7 +86,7 @@ const Pair kPairs[] = {
     {"body text, captions, clock, counts", &Theme::ink, &Theme::paper},
     {"titles", &Theme::accent, &Theme::paper},
     {"clue digits", &Theme::clue, &Theme::paper},
-    {"finished clock", &Theme::finishedClock, &Theme::paper},
+    {"finished clock (large text)", &Theme::finishedClock, &Theme::paper, nullptr, 3.0},
     {"button captions, puzzle tiles", &Theme::buttonText, &Theme::buttonFace},
     {"button outlines and icons", &Theme::accent, &Theme::buttonFace},
     {"celebration word", &Theme::accent, &Theme::paper, &Theme::veil},
@@ -112,7 +114,7 @@ TEST(Theme, EveryTextMarkAndDotHasAContrastOfAtLeastFourAndAHalf) {
     for (const Pair& p : kPairs) {
       const Color back = p.veil ? over(t.theme.*p.veil, t.theme.*p.back) : Color(t.theme.*p.back);
       const double ratio = contrast(t.theme.*p.front, back);
-      EXPECT_GE(ratio, 4.5) << t.name << ": " << p.what;
+      EXPECT_GE(ratio, p.least) << t.name << ": " << p.what;
       if (ratio < least) {
         least = ratio;
         weakest = p.what;
@@ -126,12 +128,10 @@ TEST(Theme, EveryTextMarkAndDotHasAContrastOfAtLeastFourAndAHalf) {
   EXPECT_NEAR(contrast({1, 0, 0, 1}, {1, 1, 1, 1}), 3.998, 0.001);
 }
 
-TEST(Theme, TheFinishedClockStandsApartFromTheRunningOne) {
+TEST(Theme, TheFinishedClockIsOpaqueRedInEveryTheme) {
   for (const Theme* t : {&kLightTheme, &kDarkTheme}) {
+    EXPECT_EQ(t->finishedClock, (Color{1, 0, 0, 1}));
     EXPECT_NE(hexRgb(t->finishedClock), hexRgb(t->ink));
-    // Red: its red channel well above the others.
-    EXPECT_GT(t->finishedClock.r, t->finishedClock.g + 0.3f);
-    EXPECT_GT(t->finishedClock.r, t->finishedClock.b + 0.3f);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/board/geometry.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/model/geometry.h"
 #include "tests/game_fixture.h"
 
 namespace halka::platform {

@@ -521,7 +521,7 @@ TEST(ScreenColours, AreTheLightPalettes) {
   expectColours(solved, {{"celebration veil", {100, 300}, {253, 253, 251, 255}, 1}});
   expectTexts(solved, {{"solved", screenRect(game, "BravoText"), kAccent}});
   game.wait(2.1f);
-  expectTexts(snapshot(game), {{"finished clock", screenRect(game, "gecenZaman"), {183, 28, 28}}});
+  expectTexts(snapshot(game), {{"finished clock", screenRect(game, "gecenZaman"), {255, 0, 0}}});
 
   game.load("AnaEkran");
   game.ads.completePendingLoads();

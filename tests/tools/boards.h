@@ -4,16 +4,13 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 #include "tools/puzzle/loop.h"
 
 namespace halka::puzzle::testing {
 
-constexpr LevelTable boardOf(int cellsPerSide) {
-  return {Level::Easy, cellsPerSide, 1, "", "", false, false};
-}
-inline constexpr BoardGeometry kTiny{boardOf(2)};
-inline constexpr BoardGeometry kSmall{boardOf(3)};
+inline constexpr BoardGeometry kTiny{2};
+inline constexpr BoardGeometry kSmall{3};
 
 inline EdgeSet edges(const BoardGeometry& g, std::initializer_list<std::string_view> names) {
   EdgeSet set;

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/board/geometry.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/model/geometry.h"
 #include "shell/ana_ekran.h"
 #include "tests/game_fixture.h"
 #include "tests/tools/xml_reader.h"

@@ -30,8 +30,7 @@ TEST(CountSolutions, ListsEveryLoopOfASmallBoard) {
 
 TEST(CountSolutions, FindsEveryCycleOfLargerGridsWithEitherRules) {
   // The number of cycles of the grid graph with 4 × 4 and 5 × 5 points.
-  constexpr LevelTable kFour{Level::Easy, 4, 1, "", "", false, false};
-  constexpr BoardGeometry four{kFour};
+  constexpr BoardGeometry four{4};
   for (SearchRules rules : {SearchRules::Full, SearchRules::CountsOnly}) {
     EXPECT_EQ(countSolutions(kSmall, clues(kSmall, "--- --- ---"), 1000, rules).count, 213);
     EXPECT_EQ(countSolutions(four, clues(four, "---- ---- ---- ----"), 100000, rules).count, 9349);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/board/geometry.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/model/geometry.h"
 
 namespace halka::pictures {
 namespace {

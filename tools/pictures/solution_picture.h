@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 #include "platform/ui/theme.h"
 
 namespace halka::pictures {

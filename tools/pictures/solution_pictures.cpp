@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 #include "tools/pictures/solution_picture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/board/geometry.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/model/geometry.h"
 #include "tools/puzzle/generator.h"
 
 namespace halka::puzzle {

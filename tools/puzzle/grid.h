@@ -1,5 +1,5 @@
 // The board of a puzzle for the puzzle tools: n × n cells for any n from 3 to 10, where the game's
-// own geometry (gameplay/board/geometry.h) stops at the largest level it plays.
+// own geometry (gameplay/model/geometry.h) stops at the largest level it plays.
 //
 // Edges are numbered in the game's examination order, grid points and cells row-major, and for
 // the game's boards every number, side and name agrees with the game's geometry (a test holds the
@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/board/geometry.h"
+#include "gameplay/model/geometry.h"
 
 namespace halka::puzzle {
 

@@ -1,15 +1,18 @@
-// Board geometry: cells, grid points and edges of a level's board, and the texts that name them.
+// Board geometry: cells, grid points and edges of a board of n × n cells (n from 1 to 10), and the
+// texts that name them.
 //
 // An edge is identified by its index in the examination order: grid line letter by letter from A;
 // within a letter first its horizontal edges {L}1 2KP … {L}n 2KP, then, when the letter is also a
 // cell row, that row's vertical edges {L}1 1KP … {L}(n+1) 1KP. The last letter has horizontal edges
 // only. Edge tiles, solution rows and the completion check all use this order.
 //
-// Coordinates: a letter is held as its index from 'A' (0-based), a digit as the digit itself
-// (1-based). Cells and grid points are numbered row-major from 0.
+// Coordinates: a letter is held as its index from 'A' (0-based), a digit as the number itself
+// (1-based), written in decimal in names: boards wider than eight cells name the edges of their
+// tenth and later lines with two digits ("A101KP"), every other edge as before ("A12KP").
+// Cells and grid points are numbered row-major from 0.
 //
-// Use `geometry(Level)` for the shared, immutable geometry of a level; every function is constexpr
-// and thread-safe.
+// Use `geometry(Level)` for the shared, immutable geometry of a level and `geometryOf(n)` for that
+// of any size; every function is constexpr and thread-safe.
 #pragma once
 
 #include <array>
@@ -20,15 +23,15 @@
 #include <string_view>
 #include <utility>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 
 namespace halka {
 
 using EdgeIndex = int;
 inline constexpr EdgeIndex kNoEdge = -1;
 
-// A set of edges of a board, one bit per edge index; sized for the largest level, so one type
-// serves both.
+// A set of edges of a board, one bit per edge index; sized for the largest board, so one type
+// serves all.
 using EdgeSet = std::bitset<kMaxEdges>;
 
 // The orientation digit of an edge name: 2 for horizontal, 1 for vertical.
@@ -69,19 +72,25 @@ struct EdgeCells {
 
 class BoardGeometry {
  public:
-  static constexpr int kNameLength = 5;
+  // "A12KP", and "A101KP" on a board wider than eight cells.
+  static constexpr int kMaxNameLength = 6;
 
-  constexpr explicit BoardGeometry(const LevelTable& table) : n_(table.cellsPerSide), names_{} {
+  constexpr explicit BoardGeometry(int cellsPerSide) : n_(cellsPerSide), names_{} {
+    assert(cellsPerSide >= 1 && cellsPerSide <= kMaxCellsPerSide);
     for (EdgeIndex e = 0; e < edgeCount(); ++e) {
       const EdgeCoord c = edgeCoord(e);
-      names_[e] = {static_cast<char>('A' + c.letter),
-                   static_cast<char>('0' + c.digit),
-                   static_cast<char>('0' + static_cast<int>(c.orientation)),
-                   'K',
-                   'P',
-                   '\0'};
+      Name& name = names_[e];
+      int length = 0;
+      name[length++] = static_cast<char>('A' + c.letter);
+      if (c.digit >= 10) name[length++] = static_cast<char>('0' + c.digit / 10);
+      name[length++] = static_cast<char>('0' + c.digit % 10);
+      name[length++] = static_cast<char>('0' + static_cast<int>(c.orientation));
+      name[length++] = 'K';
+      name[length++] = 'P';
+      name[kLengthSlot] = static_cast<char>(length);
     }
   }
+  constexpr explicit BoardGeometry(const LevelTable& table) : BoardGeometry(table.cellsPerSide) {}
 
   constexpr int cellsPerSide() const { return n_; }
   constexpr int cellCount() const { return n_ * n_; }
@@ -110,7 +119,7 @@ class BoardGeometry {
   // "B32KP": upper-case letter, as in catalogue data and edge-name literals.
   constexpr std::string_view edgeName(EdgeIndex e) const {
     assert(e >= 0 && e < edgeCount());
-    return {names_[e].data(), kNameLength};
+    return {names_[e].data(), static_cast<std::size_t>(names_[e][kLengthSlot])};
   }
 
   // "b32KP": the name of the edge tile's field and scene object.
@@ -122,14 +131,25 @@ class BoardGeometry {
 
   // The edge named `name` (upper-case letter), or nothing when no edge of this board has that name.
   constexpr std::optional<EdgeIndex> findEdge(std::string_view name) const {
-    if (name.size() != kNameLength || name[3] != 'K' || name[4] != 'P') return std::nullopt;
+    const std::size_t size = name.size();
+    if (size < 5 || size > kMaxNameLength || name[size - 2] != 'K' || name[size - 1] != 'P') {
+      return std::nullopt;
+    }
     const int letter = name[0] - 'A';
-    const int digit = name[1] - '0';
-    if (name[2] == '2') {
+    // One digit, or two without a leading zero.
+    int digit = 0;
+    for (std::size_t i = 1; i + 3 < size; ++i) {
+      if (name[i] < '0' || name[i] > '9' || (i == 1 && size == 6 && name[i] == '0')) {
+        return std::nullopt;
+      }
+      digit = digit * 10 + (name[i] - '0');
+    }
+    const char orientation = name[size - 3];
+    if (orientation == '2') {
       if (letter < 0 || letter > n_ || digit < 1 || digit > n_) return std::nullopt;
       return horizontalEdge(letter, digit);
     }
-    if (name[2] == '1') {
+    if (orientation == '1') {
       if (letter < 0 || letter >= n_ || digit < 1 || digit > n_ + 1) return std::nullopt;
       return verticalEdge(letter, digit);
     }
@@ -151,10 +171,10 @@ class BoardGeometry {
             verticalEdge(l, c + 1)};
   }
 
-  // "b3": the cell's own name; the clue field adds "IF".
+  // "b3" ("b10" in a tenth column): the cell's own name; the clue field adds "IF".
   std::string cellName(int cell) const {
     assert(cell >= 0 && cell < cellCount());
-    return {static_cast<char>('a' + cellLetter(cell)), static_cast<char>('0' + cellDigit(cell))};
+    return static_cast<char>('a' + cellLetter(cell)) + std::to_string(cellDigit(cell));
   }
   std::string clueFieldName(int cell) const { return cellName(cell) + "IF"; }
 
@@ -205,8 +225,12 @@ class BoardGeometry {
   // Edges per letter that is also a cell row: n horizontal, then n + 1 vertical.
   constexpr int blockSize() const { return 2 * n_ + 1; }
 
+  // A name's characters, then its length in the last slot.
+  static constexpr int kLengthSlot = kMaxNameLength;
+  using Name = std::array<char, kMaxNameLength + 1>;
+
   int n_;
-  std::array<std::array<char, kNameLength + 1>, kMaxEdges> names_;
+  std::array<Name, kMaxEdges> names_;
 };
 
 inline constexpr BoardGeometry kEasyGeometry{kEasyLevel};
@@ -216,8 +240,15 @@ constexpr const BoardGeometry& geometry(Level level) {
   return level == Level::Easy ? kEasyGeometry : kHardGeometry;
 }
 
+// The shared geometry of a board of `cellsPerSide` cells a side (1 … kMaxCellsPerSide): the
+// level's own for the levels' sizes, one built at first use for the others.
+const BoardGeometry& geometryOf(int cellsPerSide);
+
 static_assert(kEasyGeometry.edgeName(0) == "A12KP");
 static_assert(kEasyGeometry.edgeName(59) == "F52KP");
 static_assert(kHardGeometry.edgeName(83) == "G62KP");
+static_assert(BoardGeometry(10).edgeName(20) == "A111KP");
+static_assert(BoardGeometry(10).findEdge("A101KP") == 19);
+static_assert(!BoardGeometry(10).findEdge("A011KP"));
 
 }  // namespace halka

@@ -1,8 +1,11 @@
-// The level table: every value that differs between the easy and the hard board.
+// The level table: every value that differs between the easy and the hard board, and the bounds of
+// every board the game can play.
 //
-// Both boards share one implementation; wherever behaviour depends on the level, the code reads it
-// from the table of its level rather than from a literal. The tables are constant data, usable at
-// compile time (array sizes, template arguments) and at run time alike.
+// A level is a row of the table: its board size, its catalogue's size, its scene and its pictures.
+// Code that depends on the level reads it from the row rather than from a literal. A board of
+// another size (3 to 10 cells a side) belongs to no level and plays by the same code; fixed-size
+// containers are sized for the largest board. The tables are constant data, usable at compile time
+// (array sizes, template arguments) and at run time alike; any thread.
 #pragma once
 
 #include <string_view>
@@ -13,6 +16,8 @@ enum class Level : unsigned char { Easy, Hard };
 
 struct LevelTable {
   Level level;
+  // How the level is written in the kept documents and the state dump ("easy", "hard").
+  std::string_view name;
   // Cells per row and per column (n).
   int cellsPerSide;
   // Puzzles in each catalogue (N); a fresh game draws an index in [0, puzzles).
@@ -40,6 +45,7 @@ struct LevelTable {
 
 inline constexpr LevelTable kEasyLevel{
     .level = Level::Easy,
+    .name = "easy",
     .cellsPerSide = 5,
     .puzzles = 70,
     .boardScene = "SampleScene",
@@ -50,6 +56,7 @@ inline constexpr LevelTable kEasyLevel{
 
 inline constexpr LevelTable kHardLevel{
     .level = Level::Hard,
+    .name = "hard",
     .cellsPerSide = 6,
     .puzzles = 57,
     .boardScene = "SampleSceneHard",
@@ -58,18 +65,24 @@ inline constexpr LevelTable kHardLevel{
     .logsCompletionCheck = false,
 };
 
+inline constexpr Level kLevels[] = {Level::Easy, Level::Hard};
+
 constexpr const LevelTable& levelTable(Level level) {
   return level == Level::Easy ? kEasyLevel : kHardLevel;
 }
 
-// The largest board of any level: sizes of fixed-capacity containers shared by both levels.
-inline constexpr int kMaxCellsPerSide = 6;
+// The bounds of every board: sizes of fixed-capacity containers shared by all of them.
+inline constexpr int kMinCellsPerSide = 3;
+inline constexpr int kMaxCellsPerSide = 10;
 inline constexpr int kMaxEdges = 2 * kMaxCellsPerSide * (kMaxCellsPerSide + 1);
 inline constexpr int kMaxCells = kMaxCellsPerSide * kMaxCellsPerSide;
 inline constexpr int kMaxGridPoints = (kMaxCellsPerSide + 1) * (kMaxCellsPerSide + 1);
 
+constexpr bool playableSize(int cellsPerSide) {
+  return cellsPerSide >= kMinCellsPerSide && cellsPerSide <= kMaxCellsPerSide;
+}
+
 static_assert(kEasyLevel.edges() == 60 && kHardLevel.edges() == 84);
-static_assert(kEasyLevel.cellsPerSide <= kMaxCellsPerSide &&
-              kHardLevel.cellsPerSide <= kMaxCellsPerSide);
+static_assert(playableSize(kEasyLevel.cellsPerSide) && playableSize(kHardLevel.cellsPerSide));
 
 }  // namespace halka

@@ -1,16 +1,17 @@
-// One slot per edge, cell or grid point of a board, for code shared by both levels: the storage is
-// sized for the largest level and the row holds the first size() slots of it, the board's own.
+// One slot per edge, cell or grid point of a board, for code shared by every board size: the
+// storage is sized for the largest board and the row holds the first size() slots of it, the
+// board's own.
 //
-// A row is sized once, when its board's level is known (its owner's constructor), and never grows,
-// so a board's rows allocate nothing. Indexing past size() is a programming error (asserted);
-// iterating runs over the board's slots only. Plain data, any thread.
+// A row is sized once, when its board's size is known (its owner's constructor or a reset), and
+// never grows, so a board's rows allocate nothing. Indexing past size() is a programming error
+// (asserted); iterating runs over the board's slots only. Plain data, any thread.
 #pragma once
 
 #include <array>
 #include <cassert>
 #include <span>
 
-#include "gameplay/board/level.h"
+#include "gameplay/model/level.h"
 
 namespace halka {
 

@@ -1,4 +1,4 @@
-#include "gameplay/board/mistakes.h"
+#include "gameplay/model/mistakes.h"
 
 #include <cassert>
 
@@ -31,8 +31,15 @@ constexpr Tables tablesOf(const BoardGeometry& g) {
   return t;
 }
 
-constexpr Tables kEasyTables = tablesOf(kEasyGeometry);
-constexpr Tables kHardTables = tablesOf(kHardGeometry);
+// Built once, at first use, for every size at once: a few kilobytes that no program stores.
+const Tables& tablesFor(const BoardGeometry& g) {
+  static const auto all = [] {
+    std::array<Tables, kMaxCellsPerSide + 1> tables{};
+    for (int n = 1; n <= kMaxCellsPerSide; ++n) tables[n] = tablesOf(geometryOf(n));
+    return tables;
+  }();
+  return all[g.cellsPerSide()];
+}
 
 }  // namespace
 
@@ -40,8 +47,7 @@ Mistakes findMistakes(const BoardGeometry& g, std::span<const Mark> marks,
                       std::span<const std::int8_t> clues) {
   assert(static_cast<int>(marks.size()) == g.edgeCount());
   assert(static_cast<int>(clues.size()) == g.cellCount());
-  assert(&g == &kEasyGeometry || &g == &kHardGeometry);
-  const Tables& t = &g == &kEasyGeometry ? kEasyTables : kHardTables;
+  const Tables& t = tablesFor(g);
   Mistakes found;
 
   std::array<std::uint8_t, kMaxGridPoints> degree{};
@@ -58,6 +64,12 @@ Mistakes findMistakes(const BoardGeometry& g, std::span<const Mark> marks,
     found.branches[p] = lined >= 3;
     found.deadEnds[p] = lined == 1 && crossed == t.edgesAtPoint[p] - 1;
     found.dots[p] = found.branches[p] || found.deadEnds[p];
+    if (found.dots[p]) {
+      for (int i = 0; i < t.edgesAtPoint[p]; ++i) {
+        const EdgeIndex e = t.atPoint[p][i];
+        if (marks[e] == Mark::Line) found.linesAtDots.set(static_cast<std::size_t>(e));
+      }
+    }
   }
   // Every line has two ends.
   lines /= 2;

@@ -1,0 +1,180 @@
+#include "gameplay/model/board.h"
+
+#include <cassert>
+
+namespace halka {
+
+Board::Board(int cellsPerSide) : geometry_(&geometryOf(cellsPerSide)) {
+  state_.cellsPerSide = cellsPerSide;
+  state_.clues = CellRow<std::int8_t>(geometry_->cellCount());
+  for (std::int8_t& clue : state_.clues) clue = kNoClue;
+  state_.marks = EdgeRow<Mark>(geometry_->edgeCount());
+  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
+  mistakesBefore_ = mistakes_;
+}
+
+void Board::reset(int cellsPerSide, std::span<const std::int8_t> clues, const EdgeSet& solution) {
+  assert(cellsPerSide >= 1 && cellsPerSide <= kMaxCellsPerSide);
+  geometry_ = &geometryOf(cellsPerSide);
+  const Mark pen = state_.pen;
+  state_ = BoardState{};
+  state_.cellsPerSide = cellsPerSide;
+  state_.pen = pen;
+  state_.clues = CellRow<std::int8_t>(geometry_->cellCount());
+  assert(static_cast<int>(clues.size()) == geometry_->cellCount());
+  for (int k = 0; k < state_.clues.size(); ++k) state_.clues[k] = clues[k];
+  state_.solution = solution;
+  state_.marks = EdgeRow<Mark>(geometry_->edgeCount());
+  lines_.reset();
+  changes_.clear();
+  steps_.clear();
+  pending_.clear();
+  dropped_ = 0;
+  done_ = 0;
+  open_ = false;
+  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
+  mistakesBefore_ = mistakes_;
+  for (BoardObserver* o : observers_) o->replaced();
+  couldUndo_ = couldRedo_ = true;
+  tellHistory();
+}
+
+void Board::set(EdgeIndex e, Mark mark) {
+  state_.marks[e] = mark;
+  lines_[static_cast<std::size_t>(e)] = mark == Mark::Line;
+  mistakesBefore_ = mistakes_;
+  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
+}
+
+bool Board::apply(Change change) {
+  const Mark before = mark(change.edge);
+  if (before == change.mark) return false;
+  set(change.edge, change.mark);
+  if (!replaying_) {
+    pending_.push_back({change.edge, before, change.mark});
+    if (!open_) commit();
+  }
+  for (BoardObserver* o : observers_) o->markChanged(change.edge, before);
+  if (!replaying_ && !open_) tellHistory();
+  return true;
+}
+
+void Board::commit() {
+  if (pending_.empty()) return;
+  if (canRedo()) {
+    const std::uint64_t end = steps_[done_];
+    changes_.resize(static_cast<std::size_t>(end - dropped_));
+    steps_.resize(done_);
+  }
+  steps_.push_back(dropped_ + changes_.size());
+  changes_.insert(changes_.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+  if (steps_.size() > kHistorySteps) {
+    const std::uint64_t end = steps_[1];
+    changes_.erase(changes_.begin(),
+                   changes_.begin() + static_cast<std::ptrdiff_t>(end - dropped_));
+    dropped_ = end;
+    steps_.pop_front();
+  }
+  done_ = steps_.size();
+}
+
+void Board::beginStep() {
+  endStep();
+  open_ = true;
+}
+
+void Board::endStep() {
+  const bool recorded = open_ && !pending_.empty();
+  open_ = false;
+  if (!recorded) return;
+  commit();
+  tellHistory();
+}
+
+bool Board::cancelStep() {
+  open_ = false;
+  if (pending_.empty()) return false;
+  const std::vector<Recorded> taken = std::move(pending_);
+  pending_.clear();
+  replaying_ = true;
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) apply({it->edge, it->before});
+  replaying_ = false;
+  return true;
+}
+
+bool Board::undo() {
+  endStep();
+  if (!canUndo()) return false;
+  --done_;
+  const std::uint64_t begin = steps_[done_];
+  replaying_ = true;
+  for (std::uint64_t i = stepEnd(done_); i-- > begin;) {
+    const Recorded& r = recorded(i);
+    apply({r.edge, r.before});
+  }
+  replaying_ = false;
+  tellHistory();
+  return true;
+}
+
+bool Board::redo() {
+  endStep();
+  if (!canRedo()) return false;
+  const std::uint64_t begin = steps_[done_];
+  const std::uint64_t end = stepEnd(done_);
+  ++done_;
+  replaying_ = true;
+  for (std::uint64_t i = begin; i < end; ++i) {
+    const Recorded& r = recorded(i);
+    apply({r.edge, r.after});
+  }
+  replaying_ = false;
+  tellHistory();
+  return true;
+}
+
+void Board::putBack(std::span<const Mark> marks) {
+  assert(static_cast<int>(marks.size()) == edgeCount());
+  for (EdgeIndex e = 0; e < edgeCount(); ++e) {
+    state_.marks[e] = marks[static_cast<std::size_t>(e)];
+    lines_[static_cast<std::size_t>(e)] = state_.marks[e] == Mark::Line;
+  }
+  changes_.clear();
+  steps_.clear();
+  pending_.clear();
+  dropped_ = 0;
+  done_ = 0;
+  open_ = false;
+  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
+  mistakesBefore_ = mistakes_;
+  for (BoardObserver* o : observers_) o->replaced();
+  couldUndo_ = couldRedo_ = true;
+  tellHistory();
+}
+
+void Board::setPen(Mark pen) {
+  if (state_.pen == pen) return;
+  state_.pen = pen;
+  for (BoardObserver* o : observers_) o->penChanged();
+}
+
+void Board::showSolution() {
+  if (state_.solutionShown) return;
+  state_.solutionShown = true;
+  for (BoardObserver* o : observers_) o->solutionShown();
+}
+
+void Board::markSolved() {
+  state_.solved = true;
+  for (BoardObserver* o : observers_) o->solved();
+}
+
+void Board::tellHistory() {
+  if (canUndo() == couldUndo_ && canRedo() == couldRedo_) return;
+  couldUndo_ = canUndo();
+  couldRedo_ = canRedo();
+  for (BoardObserver* o : observers_) o->historyChanged();
+}
+
+}  // namespace halka

@@ -1,0 +1,55 @@
+// Mistakes on a board, worked out from the marks and the clues alone: never from the stored
+// solution, so showing them gives nothing away. A mistake is
+//   - a grid dot with three or four lines, or with exactly one line whose other edges are all
+//     crossed (a dead end), and the lines that meet there;
+//   - a clue with more lines around its cell than its number, or more crosses than 4 minus it;
+//   - a closed loop while other lines lie outside it: its lines.
+//
+// findMistakes is the rule, a pure function of the marks and clues of a board of any size (any
+// thread). The board (board.h) works it out once per change; the board scene shows it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "gameplay/model/geometry.h"
+#include "gameplay/model/level.h"
+#include "gameplay/model/mark.h"
+
+namespace halka {
+
+// No clue in the cell.
+inline constexpr std::int8_t kNoClue = -1;
+
+struct Mistakes {
+  // What is shown: the dots and clues in error, the lines of a loop closed too early, and the lines
+  // that meet at a dot in error.
+  std::bitset<kMaxGridPoints> dots;
+  std::bitset<kMaxCells> clues;
+  EdgeSet lines;
+  EdgeSet linesAtDots;
+  // Why, for what is told rather than shown: a dot where three or more lines meet or where a line
+  // ends (together `dots`), a clue with too many lines or too many crosses (together `clues`).
+  std::bitset<kMaxGridPoints> branches;
+  std::bitset<kMaxGridPoints> deadEnds;
+  std::bitset<kMaxCells> tooManyLines;
+  std::bitset<kMaxCells> tooManyCrosses;
+  bool strayLoop() const { return lines.any(); }
+  friend bool operator==(const Mistakes&, const Mistakes&) = default;
+};
+
+// `marks` holds one mark per edge of `g` in edge order, `clues` one clue (0 … 4, or kNoClue) per
+// cell in row-major order.
+Mistakes findMistakes(const BoardGeometry& g, std::span<const Mark> marks,
+                      std::span<const std::int8_t> clues);
+
+// A clue text as the catalogue writes it ("0" … "4"); kNoClue for anything else.
+constexpr std::int8_t clueNumber(std::string_view text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '4') return kNoClue;
+  return static_cast<std::int8_t>(text[0] - '0');
+}
+
+}  // namespace halka
