@@ -130,7 +130,11 @@ GameObject* Application::pressAt(Vec2 screenPixel) {
 
 void Application::moveTo(Vec2 screenPixel) {
   if (!drag_ || !scene_) return;
-  const Vec2 to = layout().toReference(screenPixel);
+  // Followed to the screen's border only: what lies beyond takes no tap, and the walk's length
+  // stays bounded by the screen whatever the coordinates (a script's far point, a captured mouse).
+  const Vec2 onScreen{std::clamp(screenPixel.x, 0.0f, static_cast<float>(screen_.width)),
+                      std::clamp(screenPixel.y, 0.0f, static_cast<float>(screen_.height))};
+  const Vec2 to = layout().toReference(onScreen);
   const Vec2 from = drag_->at;
   const float length = std::hypot(to.x - from.x, to.y - from.y);
   const int steps = std::max(1, static_cast<int>(std::ceil(length / kPointerStep)));

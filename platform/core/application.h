@@ -91,7 +91,7 @@ class Application {
   // on to it (PointerHandler, game_object.h) until the release, the cancel, the next press or the
   // scene's end; without one they change nothing. A move is followed in steps of at most
   // kPointerStep units, so that a quick finger still passes over every object on its way; the
-  // handler is told of each step.
+  // handler is told of each step. A point off the screen is followed to the screen's border.
   void queuePress(Vec2 screenPixel) { input_.push_back({Input::Press, screenPixel}); }
   void queueMove(Vec2 screenPixel) { input_.push_back({Input::Move, screenPixel}); }
   void queueRelease(Vec2 screenPixel) { input_.push_back({Input::Release, screenPixel}); }

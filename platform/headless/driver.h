@@ -25,7 +25,8 @@
 //                 a finger pressed at screen pixel (X1, Y1), moved to (X2, Y2) in STEPS equal
 //                 steps (1 ≤ STEPS, default 10) and lifted there: the press, each move and the
 //                 release are given to the host in a frame of their own, STEPS + 2 frames in all.
-//                 Points off the screen are allowed (a finger leaving the window).
+//                 Points off the screen are allowed (a finger leaving the window); the game
+//                 follows them to the screen's border.
 //   key NAME      a key press (platform/core/keys.h: Right, Space, Enter, Tab, Shift+Tab, Escape,
 //                 Backspace, P, T, Ctrl+Z, …), queued and handled in one frame like a tap; while
 //                 an interstitial is on screen Escape, Enter and Space close it, other keys are

@@ -228,6 +228,48 @@ TEST_F(ApplicationTest, HitTestingGoesFrontToBackAndHonoursPanelGroups) {
   EXPECT_EQ(pressed, (std::vector<std::string>{"back", "back"}));
 }
 
+// A pointer's way is walked in steps to the screen's border at most: a far point costs no more
+// than the screen's width, and the handler is told of nothing beyond it.
+TEST_F(ApplicationTest, AMoveOffTheScreenIsWalkedOnlyToItsBorder) {
+  struct Counter final : PointerHandler {
+    int moves = 0;
+    Vec2 last;
+    void pressed(GameObject&) override {}
+    void moved(GameObject*, Vec2 at) override {
+      ++moves;
+      last = at;
+    }
+    void released() override {}
+    void cancelled() override {}
+  } counter;
+  app_.setScreen({1080, 1920});
+  app_.registerScene("s", [&](Scene& s) {
+    GameObject& pad = s.create("pad", {0, 0, 1080, 1920});
+    pad.addButton([] {});
+    pad.setPointerHandler(&counter);
+  });
+  app_.loadScene("s");
+  app_.performPendingLoad();
+  struct Case {
+    Vec2 to;
+    Vec2 border;
+  };
+  const Case cases[] = {{{-2147483649.0f, 800}, {0, 800}},
+                        {{500, 3.0e38f}, {500, 1920}},
+                        {{3.0e38f, -3.0e38f}, {1080, 0}}};
+  for (const Case& c : cases) {
+    counter.moves = 0;
+    app_.queuePress({500, 800});
+    app_.queueMove(c.to);
+    app_.queueRelease(c.to);
+    step();
+    const int mostSteps = static_cast<int>((1080 + 1920) / Application::kPointerStep) + 2;
+    EXPECT_GT(counter.moves, 0);
+    EXPECT_LE(counter.moves, mostSteps) << c.to.x << ", " << c.to.y;
+    EXPECT_EQ(counter.last, c.border);
+  }
+}
+
 // One scale fits the smallest area into the screen and the area reaches the screen's edges the
 // other way: no bands, and at least 1080 units across the short side, 1920 along the long one.
 TEST_F(ApplicationTest, LayoutCoversEveryScreenAtOneScale) {
