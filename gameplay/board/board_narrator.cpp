@@ -51,6 +51,7 @@ void BoardNarrator::Start() {
   }
   // A new language: every name is read again in it.
   app().scene()->onRestyle([this] {
+    edgePlaces_.clear();
     if (gameObject().accessible()) gameObject().accessible()->setName(gridName());
     if (pen && pen->accessible()) pen->accessible()->setName(penName());
     replaced();
@@ -113,18 +114,23 @@ std::string BoardNarrator::cellPlace(int cell) const {
   return say(Text::SpokenCell, {rowLetter(g.cellLetter(cell)), std::to_string(g.cellDigit(cell))});
 }
 
-std::string BoardNarrator::edgePlace(EdgeIndex e) const {
+const std::string& BoardNarrator::edgePlace(EdgeIndex e) const {
   const BoardGeometry& g = board_->board().geometry();
+  if (edgePlaces_.empty()) edgePlaces_.resize(static_cast<std::size_t>(g.edgeCount()));
+  std::string& place = edgePlaces_[static_cast<std::size_t>(e)];
+  if (!place.empty()) return place;
   const EdgeCoord c = g.edgeCoord(e);
   const int n = g.cellsPerSide();
   if (c.orientation == Orientation::Horizontal) {
     const bool top = c.letter < n;
-    return say(top ? Text::SpokenTopOf : Text::SpokenBottomOf,
-               {cellPlace(g.cellIndex(top ? c.letter : n - 1, c.digit))});
+    place = say(top ? Text::SpokenTopOf : Text::SpokenBottomOf,
+                {cellPlace(g.cellIndex(top ? c.letter : n - 1, c.digit))});
+  } else {
+    const bool left = c.digit <= n;
+    place = say(left ? Text::SpokenLeftOf : Text::SpokenRightOf,
+                {cellPlace(g.cellIndex(c.letter, left ? c.digit : n))});
   }
-  const bool left = c.digit <= n;
-  return say(left ? Text::SpokenLeftOf : Text::SpokenRightOf,
-             {cellPlace(g.cellIndex(c.letter, left ? c.digit : n))});
+  return place;
 }
 
 std::string BoardNarrator::cornerPlace(int point) const {
@@ -151,7 +157,11 @@ std::string BoardNarrator::markName(Mark mark) const {
 }
 
 std::string BoardNarrator::edgeName(EdgeIndex e) const {
-  return edgePlace(e) + ": " + markName(board_->board().mark(e));
+  const std::string& place = edgePlace(e);
+  const std::string mark = markName(board_->board().mark(e));
+  std::string name;
+  name.reserve(place.size() + 2 + mark.size());
+  return name.append(place).append(": ").append(mark);
 }
 
 std::string BoardNarrator::cellName(int cell) const {
@@ -186,6 +196,7 @@ void BoardNarrator::announceNewMistakes() {
   const Mistakes& now = board.mistakes();
   const Mistakes& before = board.mistakesBefore();
   // Every change of a mark comes here: the words are made only for what is news.
+  if (now.dots == before.dots && now.clues == before.clues && now.lines == before.lines) return;
   const auto news = [](const auto& is, const auto& was) { return (is & ~was).any(); };
   if (news(now.branches, before.branches) || news(now.deadEnds, before.deadEnds)) {
     for (int p = 0; p < board.geometry().pointCount(); ++p) {
@@ -202,13 +213,13 @@ void BoardNarrator::announceNewMistakes() {
       news(now.tooManyCrosses, before.tooManyCrosses)) {
     for (int cell = 0; cell < board.geometry().cellCount(); ++cell) {
       const auto i = static_cast<std::size_t>(cell);
+      const bool lines = now.tooManyLines[i] && !before.tooManyLines[i];
+      const bool crosses = now.tooManyCrosses[i] && !before.tooManyCrosses[i];
+      if (!lines && !crosses) continue;
       const std::string clue = std::to_string(board.state().clues[cell]);
-      if (now.tooManyLines[i] && !before.tooManyLines[i]) {
-        app().announce(say(Text::MistakeLines, {clue, cellPlace(cell)}));
-      }
-      if (now.tooManyCrosses[i] && !before.tooManyCrosses[i]) {
-        app().announce(say(Text::MistakeCrosses, {clue, cellPlace(cell)}));
-      }
+      const std::string place = cellPlace(cell);
+      if (lines) app().announce(say(Text::MistakeLines, {clue, place}));
+      if (crosses) app().announce(say(Text::MistakeCrosses, {clue, place}));
     }
   }
   if (now.strayLoop() && !before.strayLoop()) app().announce(say(Text::MistakeLoop));

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gameplay/board/board_controller.h"
 #include "gameplay/model/board_row.h"
@@ -58,7 +59,8 @@ class BoardNarrator : public platform::Behaviour, private BoardObserver {
     return fill(text(app().language(), id), values);
   }
   std::string cellPlace(int cell) const;
-  std::string edgePlace(EdgeIndex e) const;
+  // An edge's place, worked out once per edge and language.
+  const std::string& edgePlace(EdgeIndex e) const;
   std::string cornerPlace(int point) const;
   std::string markName(Mark mark) const;
   std::string edgeName(EdgeIndex e) const;
@@ -69,6 +71,7 @@ class BoardNarrator : public platform::Behaviour, private BoardObserver {
   void announceNewMistakes();
 
   BoardControllerBase* board_ = nullptr;
+  mutable std::vector<std::string> edgePlaces_;
 };
 
 }  // namespace halka

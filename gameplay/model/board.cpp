@@ -40,10 +40,11 @@ void Board::reset(int cellsPerSide, std::span<const std::int8_t> clues, const Ed
 }
 
 void Board::set(EdgeIndex e, Mark mark) {
+  const Mark before = state_.marks[e];
   state_.marks[e] = mark;
   lines_[static_cast<std::size_t>(e)] = mark == Mark::Line;
   mistakesBefore_ = mistakes_;
-  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
+  updateMistakes(mistakes_, *geometry_, state_.marks.span(), state_.clues.span(), e, before);
 }
 
 bool Board::apply(Change change) {

@@ -6,7 +6,8 @@
 //   - a closed loop while other lines lie outside it: its lines.
 //
 // findMistakes is the rule, a pure function of the marks and clues of a board of any size (any
-// thread). The board (board.h) works it out once per change; the board scene shows it.
+// thread); updateMistakes gives the same answer after one change for the cost of what is near it.
+// The board (board.h) works them out once per change; the board scene shows them.
 #pragma once
 
 #include <array>
@@ -37,6 +38,11 @@ struct Mistakes {
   std::bitset<kMaxGridPoints> deadEnds;
   std::bitset<kMaxCells> tooManyLines;
   std::bitset<kMaxCells> tooManyCrosses;
+  // What the next change starts from: the lines, and the lines on closed runs (runs of lines
+  // through dots of two lines each that come back to where they began) and how many runs.
+  int lineCount = 0;
+  EdgeSet closed;
+  int closedRuns = 0;
   bool strayLoop() const { return lines.any(); }
   friend bool operator==(const Mistakes&, const Mistakes&) = default;
 };
@@ -45,6 +51,11 @@ struct Mistakes {
 // cell in row-major order.
 Mistakes findMistakes(const BoardGeometry& g, std::span<const Mark> marks,
                       std::span<const std::int8_t> clues);
+
+// The same as findMistakes on `marks`, worked out near the one edge that changed (from `before`)
+// since `mistakes` were found: what a board does after each change.
+void updateMistakes(Mistakes& mistakes, const BoardGeometry& g, std::span<const Mark> marks,
+                    std::span<const std::int8_t> clues, EdgeIndex changed, Mark before);
 
 // A clue text as the catalogue writes it ("0" … "4"); kNoClue for anything else.
 constexpr std::int8_t clueNumber(std::string_view text) {

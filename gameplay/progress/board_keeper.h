@@ -1,8 +1,12 @@
-// The board's keeper: keeps the board being played (Progress::saveBoard) after every change of a
-// mark, when its solution is shown and whenever the board is left or the run may end (OnLeave:
-// back, replay, quit, the window closed, a signal, the page hidden), so that Continue goes on with
-// the marks and the time; goes on from the kept board when the menu asked for it; and counts the
-// solve in the records with the time the clock then shows.
+// The board's keeper: keeps the board being played (Progress::saveBoard) once marks have changed,
+// when its solution is shown and whenever the board is left or the run may end (OnLeave: back,
+// replay, quit, the window closed, a signal, the page hidden), so that Continue goes on with the
+// marks and the time; goes on from the kept board when the menu asked for it; and counts the solve
+// in the records with the time the clock then shows.
+//
+// Marks are kept at the end of the frame that changed them, once for all of that frame's changes
+// (a drag changes many), before the frame is drawn: the player's change is in the kept board
+// before they see it, and a burst of changes costs one write.
 //
 // It follows the board (gameplay/model/board.h), so whatever changes a mark (a tap, undo and redo,
 // a drag, a key) is kept without knowing of it. A kept board holds the puzzle, every edge's mark,
@@ -51,12 +55,20 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
   }
 
   void OnLeave() override {
-    if (saving_) save();
+    if (saving_ || pending_) save();
   }
 
  private:
   void markChanged(EdgeIndex, Mark) override {
-    if (!restoring_) save();
+    if (restoring_ || pending_ || solved_) return;
+    pending_ = true;
+    startTask(keepThisFrame());
+  }
+  // Resumes in the task pass of the frame it was started in (or the next one, for a change made
+  // between frames).
+  platform::FrameTask keepThisFrame() {
+    co_await platform::WaitSeconds{0};
+    if (pending_) save();
   }
   void solutionShown() override { save(); }
   void solved() override;
@@ -73,6 +85,7 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
   }
 
   void save() {
+    pending_ = false;
     if (solved_ || restoring_ || !progress) return;
     saving_ = true;
     const Board& board = board_->board();
@@ -91,6 +104,8 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
   bool saving_ = false;
   bool solved_ = false;
   bool newBest_ = false;
+  // Marks changed since the board was last kept.
+  bool pending_ = false;
 };
 
 inline void BoardKeeper::solved() {

@@ -136,6 +136,8 @@ void Application::moveTo(Vec2 screenPixel) {
                       std::clamp(screenPixel.y, 0.0f, static_cast<float>(screen_.height))};
   const Vec2 to = layout().toReference(onScreen);
   const Vec2 from = drag_->at;
+  // Where the pointer already is: nothing to follow (a tap's release).
+  if (to == from) return;
   const float length = std::hypot(to.x - from.x, to.y - from.y);
   const int steps = std::max(1, static_cast<int>(std::ceil(length / kPointerStep)));
   for (int i = 1; i <= steps && drag_ && !pendingLoad_ && !quit_; ++i) {

@@ -4,6 +4,7 @@
 // on a new game or a kept board put back; boards of every size name and find their edges.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,48 @@ TEST(BoardModel, WorksOutTheMistakesOfEveryChangeAndKeepsThoseBefore) {
   s.board.apply({out, Mark::Blank});
   EXPECT_TRUE(s.board.mistakes().linesAtDots.none());
   EXPECT_TRUE(s.board.mistakesBefore().branches[1]);
+}
+
+// The mistakes worked out near each change are those of the whole rule, on every size, through
+// random play that draws and breaks loops (lines along the border of random blocks of cells, then
+// random marks over them).
+TEST(BoardModel, MistakesNearEachChangeAreThoseOfTheWholeRule) {
+  std::mt19937 random(20261225);
+  for (int n = kMinCellsPerSide; n <= kMaxCellsPerSide; ++n) {
+    const BoardGeometry& g = geometryOf(n);
+    std::vector<std::int8_t> clues(static_cast<std::size_t>(g.cellCount()));
+    for (std::int8_t& c : clues) c = static_cast<std::int8_t>(random() % 5) - 1;
+    Board board(n);
+    board.reset(n, clues, EdgeSet());
+    for (int round = 0; round < 40; ++round) {
+      // A loop round a block of cells, put down edge by edge.
+      const int top = static_cast<int>(random() % n), left = static_cast<int>(random() % n);
+      const int rows = 1 + static_cast<int>(random() % (n - top));
+      const int columns = 1 + static_cast<int>(random() % (n - left));
+      EdgeSet loop;
+      for (int r = top; r < top + rows; ++r) {
+        for (int c = left; c < left + columns; ++c) {
+          for (const EdgeIndex e : g.cellSides(g.cellIndex(r, c + 1)).all()) loop.flip(e);
+        }
+      }
+      for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
+        if (loop[e]) board.apply({e, Mark::Line});
+        ASSERT_EQ(board.mistakes(), findMistakes(g, board.state().marks.span(), clues))
+            << n << " round " << round;
+      }
+      for (int k = 0; k < 12; ++k) {
+        const auto e = static_cast<EdgeIndex>(random() % g.edgeCount());
+        board.apply({e, static_cast<Mark>(random() % 3)});
+        ASSERT_EQ(board.mistakes(), findMistakes(g, board.state().marks.span(), clues))
+            << n << " round " << round << " mark " << k;
+      }
+      if (round % 8 == 7) {
+        while (board.undo()) {
+          ASSERT_EQ(board.mistakes(), findMistakes(g, board.state().marks.span(), clues));
+        }
+      }
+    }
+  }
 }
 
 TEST(BoardModel, UndoAndRedoTakeStepsBackAndPutThemDownAgain) {
