@@ -244,8 +244,8 @@ template <Level L>
 void BM_MirrorFeedAfterMark(benchmark::State& state) {
   Game game;
   auto& board = game.replayPuzzleZero<L>();
-  platform::host::MirrorFeed feed(game.app);
-  feed.next(game.host.ads());
+  platform::host::MirrorFeed feed(game.host);
+  feed.next();
   std::size_t bytes = 0;
   bool lined = false;
   for (auto _ : state) {
@@ -253,7 +253,7 @@ void BM_MirrorFeedAfterMark(benchmark::State& state) {
     lined = !lined;
     board.board().apply({0, lined ? Mark::Line : Mark::Blank});
     state.ResumeTiming();
-    const std::string update = feed.next(game.host.ads());
+    const std::string update = feed.next();
     bytes = update.size();
     benchmark::DoNotOptimize(update.data());
   }

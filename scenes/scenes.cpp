@@ -577,7 +577,11 @@ platform::host::Game theGame() {
             return platform::host::FrontEndTexts{
                 .title = std::string(text(language, Text::PageTitle)),
                 .closed = std::string(text(language, Text::Closed)),
-                .again = std::string(text(language, Text::PlayAgain))};
+                .again = std::string(text(language, Text::PlayAgain)),
+                .advert = std::string(text(language, Text::SpokenAdvert)),
+                .advertClosable = std::string(text(language, Text::SpokenAdvertClosable)),
+                .advertName = std::string(text(language, Text::SpokenAdvertName)),
+                .advertClose = std::string(text(language, Text::SpokenAdvertClose))};
           }};
 }
 

@@ -101,8 +101,18 @@
       e.preventDefault();
     }
   });
+  // Hidden, the page may be closed or frozen without another word: the game keeps the board
+  // (its marks and its time) first.
   document.addEventListener("visibilitychange", function () {
-    if (ready && !document.hidden) Module["_halka_invalidate"]();
+    if (!ready) return;
+    if (document.hidden) {
+      Module["_halka_suspend"]();
+    } else {
+      Module["_halka_invalidate"]();
+    }
+  });
+  window.addEventListener("pagehide", function () {
+    if (ready) Module["_halka_suspend"]();
   });
 
   // The page's own colours follow the system until the game says which theme it shows.

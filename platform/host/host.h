@@ -53,6 +53,12 @@ struct FrontEndTexts {
   std::string title;
   std::string closed;
   std::string again;
+  // What the accessible mirror says of an interstitial on screen: that it covers the game (and,
+  // when the host draws its close button, how to close it), its name and its close button's.
+  std::string advert = "An advertisement covers the game";
+  std::string advertClosable = "An advertisement covers the game; Escape or Enter closes it";
+  std::string advertName = "Advertisement";
+  std::string advertClose = "Close the advertisement";
 };
 
 // The game a front end runs: its scenes and the first one to show.

@@ -449,8 +449,8 @@ std::string stateDumpText(Application& app, const AdProvider& ads) {
   return std::move(out.text);
 }
 
-MirrorFeed::MirrorFeed(Application& app) : app_(&app) {
-  app.announcements().setSink([this](const std::string& line) { said_.push_back(line); });
+MirrorFeed::MirrorFeed(Host& host) : host_(&host), app_(&host.app()) {
+  app_->announcements().setSink([this](const std::string& line) { said_.push_back(line); });
 }
 
 MirrorFeed::~MirrorFeed() {
@@ -461,9 +461,10 @@ std::string MirrorFeed::next(const AdProvider& ads) {
   const Scene* scene = app_->scene();
   const bool interstitial = ads.interstitialOnScreen();
   const bool closable = interstitial && ads.drawnByHost();
+  // Made only while an interstitial is on screen: the texts of the language in force.
+  const FrontEndTexts texts = interstitial ? host_->texts() : FrontEndTexts{};
   if (interstitial && !interstitial_) {
-    said_.emplace_back(closable ? "An advertisement covers the game; Escape or Enter closes it"
-                                : "An advertisement covers the game");
+    said_.push_back(closable ? texts.advertClosable : texts.advert);
   }
   // The description is made again only when what it is made from changed; otherwise only the
   // names can have, and their revisions tell.
@@ -510,10 +511,13 @@ std::string MirrorFeed::next(const AdProvider& ads) {
   writeBool(out, whole);
   out << ",\"nodes\":[";
   if (interstitial && whole) {
-    out << "{\"id\":\"#advert\",\"role\":\"heading\",\"name\":\"Advertisement\",\"enabled\":false}";
+    out << "{\"id\":\"#advert\",\"role\":\"heading\",\"name\":";
+    jsonString(out, texts.advertName);
+    out << ",\"enabled\":false}";
     if (closable) {
-      out << ",{\"id\":\"#close\",\"role\":\"button\",\"name\":\"Close the advertisement\","
-             "\"enabled\":true}";
+      out << ",{\"id\":\"#close\",\"role\":\"button\",\"name\":";
+      jsonString(out, texts.advertClose);
+      out << ",\"enabled\":true}";
     }
   }
   bool first = true;

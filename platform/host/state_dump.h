@@ -39,6 +39,7 @@
 #include "platform/ads/ad_provider.h"
 #include "platform/core/accessibility.h"
 #include "platform/core/application.h"
+#include "platform/host/host.h"
 
 namespace halka::platform::host {
 
@@ -58,9 +59,9 @@ std::string stateDumpText(Application& app, const AdProvider& ads);
 
 // The feed of a front end that keeps an accessible mirror of the screen (the web page, beside its
 // canvas): the description of platform/core/accessibility.h and the announcements, one line of JSON
-// per change. Construct it on the host's application, which it outlives not; it takes the
-// announcements' sink. After each frame next() tells what changed since the last call, or returns
-// the empty string when nothing did:
+// per change. Construct it on the host, which it outlives not; it takes the announcements' sink.
+// After each frame next() tells what changed since the last call, or returns the empty string when
+// nothing did:
 //
 //   {"full":B,"nodes":[…],"focus":ID,"say":[…]}
 //
@@ -71,14 +72,17 @@ std::string stateDumpText(Application& app, const AdProvider& ads);
 // focused node, or null; say the announcements since the last call. While an interstitial covers
 // the game the screen is that advertisement: a heading "#advert", and when the host draws it (not
 // a provider that shows its own, which the page shows itself) a button "#close", which the keys
-// Escape and Enter press. Main thread only.
+// Escape and Enter press; their names and what is said of them are the game's texts in the language
+// in force (FrontEndTexts). Main thread only.
 class MirrorFeed {
  public:
-  explicit MirrorFeed(Application& app);
+  explicit MirrorFeed(Host& host);
   MirrorFeed(const MirrorFeed&) = delete;
   MirrorFeed& operator=(const MirrorFeed&) = delete;
   ~MirrorFeed();
 
+  std::string next() { return next(host_->ads()); }
+  // The same, with the interstitial as `ads` tells of it.
   std::string next(const AdProvider& ads);
 
  private:
@@ -89,6 +93,7 @@ class MirrorFeed {
     friend bool operator==(const Seen&, const Seen&) = default;
   };
 
+  Host* host_;
   Application* app_;
   std::vector<std::string> said_;
   // The screen as last sent, and what its description was made from.

@@ -114,7 +114,7 @@ host::Setup setupOf(ScreenSize screen, PlacementAdService*& placement) {
 class WebRun {
  public:
   WebRun(const host::Game& game, ScreenSize screen)
-      : host_(setupOf(screen, placement_)), painter_(host_.resources()), mirror_(host_.app()) {
+      : host_(setupOf(screen, placement_)), painter_(host_.resources()), mirror_(host_) {
     if (const std::string error = host_.start(game); !error.empty()) pageWarn(error.c_str());
     showLook();
     host_.app().addRestyleHook([this] { showLook(); });
@@ -164,6 +164,7 @@ class WebRun {
     step();
   }
 
+  void suspend() { host_.app().suspend(); }
   void invalidate() {
     host_.invalidate();
     requestFrame();
@@ -274,7 +275,7 @@ class WebRun {
       return false;
     }
     const double started = emscripten_get_now();
-    if (const std::string update = mirror_.next(host_.ads()); !update.empty()) {
+    if (const std::string update = mirror_.next(); !update.empty()) {
       const bool later = starting_ || mirror == MirrorAfterFrame::Yes;
       pageMirror(update.c_str(), emscripten_get_now() - started, later ? 1 : 0);
     }
@@ -369,6 +370,11 @@ EMSCRIPTEN_KEEPALIVE void halka_resize(int width, int height) {
 
 EMSCRIPTEN_KEEPALIVE void halka_invalidate() {
   if (theRun) theRun->invalidate();
+}
+
+// The page is hidden or going away: the game keeps what must outlive it.
+EMSCRIPTEN_KEEPALIVE void halka_suspend() {
+  if (theRun) theRun->suspend();
 }
 
 EMSCRIPTEN_KEEPALIVE void halka_system_changed() {

@@ -334,6 +334,22 @@ TEST(KeyboardPlay, EveryScreensButtonsInReadingOrder) {
 
 // A screen of the test's own with the two history buttons, which the keys press by name, and the
 // board's own: the keys undo and redo its marks.
+// A tap on a button that cannot be pressed now (Undo with nothing to undo) presses nothing, so it
+// takes the focus nowhere: the next Space marks the edge the cursor is on.
+TEST(KeyboardPlay, ATapOnADimmedButtonLeavesTheFocusWhereItWas) {
+  Game game;
+  game.load("AnaEkran");
+  game.tap("LoadTheLevelEasy");
+  game.frame();
+  press(game, "Right Right");
+  ASSERT_EQ(focus(game), "a32KP");
+  game.tap("Undo");
+  EXPECT_EQ(focus(game), "a32KP");
+  press(game, "Space");
+  EXPECT_EQ(game.app.scene()->name(), "SampleScene");
+  EXPECT_EQ(game.sprite("a32KP"), "line");
+}
+
 TEST(KeyboardPlay, UndoAndRedoKeysPressTheButtonsOfThoseNamesWhereTheyExist) {
   Game game;
   std::vector<std::string> pressed;
@@ -442,11 +458,32 @@ std::vector<std::string> ids(const json& update) {
   return names;
 }
 
+// The player's language: every name and announcement of the board, and the interstitial's.
+TEST(BoardNarration, SpeaksTheLanguageInForce) {
+  Game game;
+  game.app.setLanguage(platform::Language::Turkish);
+  replay(game, 0);
+  game.load("SampleScene");
+  game.frame();
+  EXPECT_EQ(lastSaid(game), "Kolay bulmaca 1, 5 × 5");
+  EXPECT_EQ(access(game, "b3IF"), "B satırı, 3. sütun: ipucu 0, 0 çizgi, 0 çarpı");
+  game.tap("b32KP");
+  EXPECT_EQ(
+      saidSince(game, game.app.announcements().lines().size() - 2),
+      (std::vector<std::string>{"B satırı, 3. sütun, üst kenar: çizgi",
+                                "Hata: B satırı, 3. sütun içindeki 0 çevresinde çizgi fazla"}));
+  EXPECT_EQ(access(game, "b32KP"), "B satırı, 3. sütun, üst kenar: çizgi");
+  // A change of language reads every name again in the new one.
+  game.app.setLanguage(platform::Language::English);
+  EXPECT_EQ(access(game, "b32KP"), "top of row B, column 3: line");
+  EXPECT_EQ(access(game, "Board"), "Easy puzzle 1, 5 by 5");
+}
+
 TEST(MirrorFeed, TheWholeScreenFirstThenOnlyWhatChanged) {
   Game game;
-  platform::host::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.host);
   startBoard(game, Level::Easy);
-  const json first = json::parse(feed.next(game.ads));
+  const json first = json::parse(feed.next());
   EXPECT_EQ(first.at("full"), true);
   const std::vector<std::string> nodes = ids(first);
   ASSERT_EQ(nodes.size(), 4u + 1u + 60u + 25u + 3u) << ::testing::PrintToString(nodes);
@@ -466,27 +503,27 @@ TEST(MirrorFeed, TheWholeScreenFirstThenOnlyWhatChanged) {
   EXPECT_EQ(first.at("say"), (json{"Easy puzzle 1, 5 by 5"}));
 
   // Frames that change nothing a screen reader reads (the clock's text) send nothing.
-  EXPECT_EQ(feed.next(game.ads), "");
+  EXPECT_EQ(feed.next(), "");
   game.wait(1.5f);
-  EXPECT_EQ(feed.next(game.ads), "");
+  EXPECT_EQ(feed.next(), "");
 
   // A mark: the edge, the one cell it borders, the Undo button that now has something to undo,
   // and what is said; the tap moved the focus there.
   game.tap("a22KP");
-  const json mark = json::parse(feed.next(game.ads));
+  const json mark = json::parse(feed.next());
   EXPECT_EQ(mark.at("full"), false);
   EXPECT_EQ(ids(mark), (std::vector<std::string>{"a22KP", "a2IF", "Undo"}));
   EXPECT_EQ(mark.at("nodes")[0].at("name"), "top of row A, column 2: line");
   EXPECT_EQ(mark.at("focus"), "a22KP");
   EXPECT_EQ(mark.at("say"), (json{"top of row A, column 2: line"}));
   press(game, "Right");
-  const json moved = json::parse(feed.next(game.ads));
+  const json moved = json::parse(feed.next());
   EXPECT_EQ(ids(moved), std::vector<std::string>{});
   EXPECT_EQ(moved.at("focus"), "a32KP");
 
   // A panel changes what is shown: the whole screen again.
   game.tap("SonucGoster");
-  const json solution = json::parse(feed.next(game.ads));
+  const json solution = json::parse(feed.next());
   EXPECT_EQ(solution.at("full"), true);
   EXPECT_EQ(ids(solution), (std::vector<std::string>{"cozumPanelim", "SonucGosterKapat"}));
   EXPECT_EQ(solution.at("focus"), "SonucGosterKapat");
@@ -518,13 +555,13 @@ class OwnAds final : public platform::AdProvider {
 
 TEST(MirrorFeed, AnInterstitialIsTheScreenWithItsCloseButtonWhereTheHostDrawsOne) {
   Game game;
-  platform::host::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.host);
   startBoard(game, Level::Easy);
   game.ads.completePendingLoads();
-  feed.next(game.ads);
+  feed.next();
   solve(game, Level::Easy);
   ASSERT_TRUE(game.ads.interstitialOnScreen());
-  const json drawn = json::parse(feed.next(game.ads));
+  const json drawn = json::parse(feed.next());
   EXPECT_EQ(drawn.at("full"), true);
   EXPECT_EQ(ids(drawn), (std::vector<std::string>{"#advert", "#close"}));
   EXPECT_EQ(drawn.at("focus"), "#close");
@@ -533,7 +570,7 @@ TEST(MirrorFeed, AnInterstitialIsTheScreenWithItsCloseButtonWhereTheHostDrawsOne
 
 TEST(MirrorFeed, AProvidersOwnInterstitialHasNoCloseButtonOfTheGameAndTakesEveryKey) {
   Game game;
-  platform::host::MirrorFeed feed(game.app);
+  platform::host::MirrorFeed feed(game.host);
   startBoard(game, Level::Easy);
   OwnAds own;
   feed.next(own);

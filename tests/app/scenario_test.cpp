@@ -11,6 +11,7 @@
 #include "gameplay/board/history_buttons.h"
 #include "gameplay/catalogue/catalogue.h"
 #include "gameplay/model/geometry.h"
+#include "gameplay/progress/saved_board.h"
 #include "platform/core/file_settings_store.h"
 #include "tests/app/script_run.h"
 #include "tests/game_fixture.h"
@@ -321,6 +322,27 @@ TEST(QuitScenario, QuitFromABoardKeepsTheSettings) {
   EXPECT_EQ(d[1].at("frame"), d[0].at("frame").get<int>() + 1);
   const auto onDisk = platform::FileSettingsStore(*options.settingsFile).entries();
   EXPECT_EQ(json(onDisk), settings);
+}
+
+TEST(ContinueScenario, TheClockGoesOnFromTheTimeTheBoardWasLeft) {
+  TempDir dir;
+  headless::Options options;
+  options.boardFile = dir.path() / "board";
+  const ScriptRun run = runClean("continue_time.halka", options);
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const auto& d = run.dumps;
+  EXPECT_EQ(d[0].at("scene"), "SampleScene");
+  EXPECT_EQ(object(d[0], "a12KP").at("sprite"), "line");
+  // Marked at 0 s, left at 5 s: the clock shows at least 0:5.
+  EXPECT_EQ(object(d[0], "gecenZaman").at("text"), "0:5");
+  // Quitting from the board keeps its time too.
+  EXPECT_EQ(d[1].at("quit"), true);
+  std::ifstream file(*options.boardFile);
+  const std::string kept{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::optional<SavedBoard> saved = parseSavedBoard(kept);
+  ASSERT_TRUE(saved) << kept;
+  EXPECT_NEAR(saved->elapsed, 7, 0.1);
+  EXPECT_EQ(saved->marks[0], Mark::Line);
 }
 
 TEST(InterstitialScenario, ShownWhenSolvedCoversTheGameUntilClosedThenReplaced) {

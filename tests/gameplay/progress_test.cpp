@@ -115,6 +115,26 @@ TEST(KeptBoard, ContinueOpensTheBoardAsItWasThroughTheReplayPath) {
   EXPECT_EQ(shownMarks(game, Level::Hard).marks, before.marks);
 }
 
+// A run that may end without another word (the page hidden, a signal) keeps the board's time as
+// it is then, though no mark changed since.
+TEST(KeptBoard, ASuspendedRunKeepsTheTimeOfTheMoment) {
+  Game game;
+  startBoard(game, Level::Easy, 3);
+  game.tap("a12KP");
+  game.wait(4);
+  EXPECT_NEAR(parseSavedBoard(game.board.text())->elapsed, 0, 0.1);
+  game.app.suspend();
+  EXPECT_NEAR(parseSavedBoard(game.board.text())->elapsed, 4, 0.1);
+  // A board opened and left untouched keeps the kept one as it was.
+  game.tap("LoadTheGame");
+  const std::string kept = game.board.text();
+  startBoard(game, Level::Easy, 5);
+  game.wait(2);
+  game.app.suspend();
+  game.tap("LoadTheGame");
+  EXPECT_EQ(game.board.text(), kept);
+}
+
 TEST(KeptBoard, ANewRunOffersTheBoardTheLastOneLeft) {
   Game first;
   startBoard(first, Level::Easy, 12);
