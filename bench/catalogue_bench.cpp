@@ -3,7 +3,9 @@
 // the generator's for a new hard one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -88,6 +90,58 @@ void BM_CheckBothCatalogues(benchmark::State& state) {
   state.counters["puzzles"] = static_cast<double>(puzzles.size());
 }
 BENCHMARK(BM_CheckBothCatalogues)->Unit(benchmark::kMillisecond);
+
+// 300 sparse boards, 8 to 10 cells a side, the same every run: even ones a random loop's clues in
+// 3 to a quarter of the cells, odd ones random digits there (most have many solutions, some none).
+struct SparseBoard {
+  puzzle::Grid grid;
+  puzzle::Clues clues;
+};
+
+std::vector<SparseBoard> sparseBoards() {
+  std::vector<SparseBoard> boards;
+  puzzle::Random random(20250101);
+  for (int i = 0; i < 300; ++i) {
+    const int n = 8 + i % 3;
+    SparseBoard board{puzzle::Grid(n),
+                      puzzle::Clues(static_cast<std::size_t>(n * n), puzzle::kNoClue)};
+    const int cells = random.range(3, n * n / 4 + 1);
+    if (i % 2 == 0) {
+      const int length = 2 * random.range(2 * n, board.grid.pointCount() / 2);
+      const puzzle::Clues all =
+          puzzle::cluesOf(board.grid, *puzzle::randomLoop(board.grid, length, random));
+      for (int j = 0; j < cells; ++j) {
+        const int cell = random.below(n * n);
+        board.clues[cell] = all[cell];
+      }
+    } else {
+      for (int j = 0; j < cells; ++j) {
+        board.clues[random.below(n * n)] = static_cast<std::int8_t>(random.below(4));
+      }
+    }
+    boards.push_back(std::move(board));
+  }
+  return boards;
+}
+
+// What `grade`, `solve` and `check` first do with a board: count its solutions up to two. One
+// iteration counts all 300; the counters give the median and the worst board of the last one.
+void BM_CountSparseBoards(benchmark::State& state) {
+  const std::vector<SparseBoard> boards = sparseBoards();
+  std::vector<double> times(boards.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(puzzle::countSolutions(boards[i].grid, boards[i].clues, 2));
+      times[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["worst_ms"] = times.back();
+}
+BENCHMARK(BM_CountSparseBoards)->Unit(benchmark::kMillisecond);
 
 // One new hard puzzle at the hard level's ceiling, failed attempts included; the loop lengths
 // take turns over the level's range.

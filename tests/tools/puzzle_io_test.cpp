@@ -84,8 +84,7 @@ TEST(PuzzLink, ReadsTheFormsPeopleShare) {
   const Clues expected = picture(3, "-0- --- ---");
   for (const char* url :
        {"https://puzz.link/p?slither/3/3/g0m", "https://puzz.link/p?slither/3/3/g0m/",
-        "http://pzv.jp/p.html?slither/3/3/g0m", "slither/3/3/g0m", "slither/3/3/g0",
-        "slither/3/3/g0z"}) {
+        "puzz.link/p?slither/3/3/g0m", "slither/3/3/g0m", "slither/3/3/g0", "slither/3/3/g0z"}) {
     EXPECT_EQ(readUrl(url).clues, expected) << url;
   }
   // A clue in the last cell written with two blanks after it.
@@ -109,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Urls, BadUrlTest,
     ::testing::Values(
         BadUrl{"https://puzz.link/p?yajilin/5/5/g33812acg222b8212", "puzzle type is 'yajilin'"},
+        BadUrl{"http://pzv.jp/p.html?slither/3/3/g0m", "not a puzz.link URL"},
         BadUrl{"https://puzz.link/p?slither/5/4/g338", "5 x 4 cells"},
         BadUrl{"https://puzz.link/p?slither/2/2/0", "2 cells a side; it must be 3 to 10"},
         BadUrl{"https://puzz.link/p?slither/11/11/0", "11 cells a side"},

@@ -197,6 +197,83 @@ TEST_F(PuzzlesToolTest, CheckGradeAndSolveTakeAUrl) {
   EXPECT_EQ(run({"check", "https://puzz.link/p?slither/5/5/"}).status, 1);
 }
 
+TEST_F(PuzzlesToolTest, TakesExactlyTheThreeUrlForms) {
+  for (const char* url :
+       {"https://puzz.link/p?slither/5/5/g33812acg222b8212",
+        "puzz.link/p?slither/5/5/g33812acg222b8212", "slither/5/5/g33812acg222b8212"}) {
+    const ToolRun graded = run({"grade", url});
+    EXPECT_EQ(graded.status, 0) << url << ": " << graded.err;
+    EXPECT_EQ(graded.out, "grade: loop\n") << url;
+  }
+  for (const char* url :
+       {"hs?slither/5/5/g33812acg222b8212", "http://puzz.link/p?slither/5/5/g33812acg222b8212",
+        "https://example.com/p?slither/5/5/g33812acg222b8212",
+        "https://puzz.link/q?slither/5/5/g33812acg222b8212",
+        "https://puzz.link/p?https://puzz.link/p?slither/5/5/g33812acg222b8212"}) {
+    const ToolRun refused = run({"grade", url});
+    EXPECT_EQ(refused.status, 2) << url;
+    EXPECT_THAT(refused.err, HasSubstr("not a puzz.link URL")) << url;
+    EXPECT_EQ(refused.out, "") << url;
+  }
+}
+
+// Sparse boards with several solutions (or none) on which counting once took from seconds to
+// far beyond a quarter of an hour. The limit is generous: each takes well under a second now.
+TEST_F(PuzzlesToolTest, DecidesSparseBoardsThatUsedToRunForMinutes) {
+  struct Slow {
+    const char* url;
+    const char* answer;
+  };
+  const Slow boards[] = {
+      // 10 x 10, six clues.
+      {"https://puzz.link/p?slither/10/10/zlaxazzc58a", "grade: none (more than 1 solution)\n"},
+      {"https://puzz.link/p?slither/10/10/zm1djah22bgbmbj2bjcaidhbcjdg0",
+       "grade: none (more than 1 solution)\n"},
+      {"https://puzz.link/p?slither/10/10/lcm0bcj3chdjdharbahcicxah",
+       "grade: none (more than 1 solution)\n"},
+      {"https://puzz.link/p?slither/9/9/nal0boci6clbgbiagcbhbjag0",
+       "grade: none (more than 1 solution)\n"},
+      {"https://puzz.link/p?slither/9/9/r2ak6cp0agaiag88527aub", "grade: none (no solution)\n"},
+      {"https://puzz.link/p?slither/10/10/zzzzz", "grade: none (more than 1 solution)\n"},
+  };
+  for (const Slow& board : boards) {
+    for (const char* command : {"grade", "solve"}) {
+      const ToolRun graded = run({command, "--max-seconds", "600", board.url});
+      EXPECT_EQ(graded.status, 1) << board.url << graded.err;
+      EXPECT_EQ(graded.out, board.answer) << board.url;
+    }
+    const ToolRun checked = run({"check", "--max-seconds", "600", board.url});
+    EXPECT_EQ(checked.status, 1) << board.url;
+    EXPECT_THAT(checked.out, HasSubstr(board.answer[13] == 'm' ? "more than 1 solution, grade none"
+                                                               : "no solution, grade none"));
+  }
+}
+
+TEST_F(PuzzlesToolTest, AnswersUndecidedOnceTheLimitHasPassed) {
+  // Nothing is decided within no time at all on a board this large.
+  const char* large = "slither/10/10/zzzzz";
+  for (const char* command : {"grade", "solve"}) {
+    const ToolRun graded = run({command, "--max-seconds", "0", large});
+    EXPECT_EQ(graded.status, 3) << command;
+    EXPECT_EQ(graded.out, "grade: undecided within the limit (0 s)\n") << command;
+    EXPECT_EQ(graded.err, "");
+  }
+  const ToolRun checked = run({"check", large, "--max-seconds", "0"});
+  EXPECT_EQ(checked.status, 3);
+  EXPECT_THAT(lines(checked.out)[0],
+              "puzzle 0: clues only, no stored loop, undecided within the limit (0 s)");
+  EXPECT_THAT(lines(checked.out)[1], StartsWith("1 puzzles, 0 failing, 1 undecided within the "
+                                                "limit; checked in "));
+  // A puzzle that breaks a rule fails whatever the limit, and failing outranks undecided.
+  const std::string file =
+      write("unordered.json", "{\"n\": 5, \"puzzles\": [" +
+                                  broken([](auto&, auto& s) { std::swap(s[0], s[1]); }) + "]}");
+  const ToolRun mixed = run({"check", "--max-seconds", "0", file, large});
+  EXPECT_EQ(mixed.status, 1) << mixed.out;
+  EXPECT_THAT(mixed.out, HasSubstr("FAILS (rule 5"));
+  EXPECT_THAT(mixed.out, HasSubstr("2 puzzles, 1 failing, 2 undecided within the limit"));
+}
+
 TEST_F(PuzzlesToolTest, SolveDrawsTheSolutionOfRows) {
   const ToolRun solved = run({"solve", "-"}, ".3.\n3.3\n.3.\n");
   EXPECT_EQ(solved.status, 0) << solved.err;
@@ -273,6 +350,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{{"check", "-"}, "{\"n\": 5,", "halka-puzzles check: -: malformed JSON"},
         BadCall{{"check", "-"}, kBadClue, "-: puzzle 1: clues[4] (cell B2): \"x\" is not a clue"},
         BadCall{{"check", "/no/such/file.json"}, "", "cannot read /no/such/file.json"},
+        BadCall{{"check", "/"}, "", "halka-puzzles check: cannot read /: Is a directory"},
+        BadCall{{"grade", "/"}, "", "halka-puzzles grade: cannot read /: Is a directory"},
+        BadCall{{"check", "-"}, "1e999", "halka-puzzles check: -: malformed JSON"},
+        BadCall{{"check", "-"},
+                R"({"n": 1e999, "puzzles": []})",
+                "-: malformed JSON: [json.exception.out_of_range.406] number overflow"},
+        BadCall{{"check", "hs?slither/7/7/abc"}, "", "not a puzz.link URL"},
+        BadCall{{"grade", "--max-seconds", "soon", "-"}, "", "--max-seconds: 'soon' is not"},
+        BadCall{{"check", "--max-seconds", "-1", "-"}, "", "--max-seconds: '-1' is not"},
+        BadCall{{"solve", "--max-seconds", "inf", "-"}, "", "--max-seconds: 'inf' is not"},
+        BadCall{{"solve", "-", "--max-seconds"}, "", "--max-seconds: a value is missing"},
         BadCall{{"check", "https://puzz.link/p?yajilin/5/5/0"}, "", "puzzle type is 'yajilin'"},
         BadCall{{"check", "-", "--fast"}, "", "unknown option --fast"},
         BadCall{{"grade", "-"}, "3..\n.2\n...\n", "halka-puzzles grade: -: row 2: 2 cells"},

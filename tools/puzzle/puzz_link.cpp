@@ -60,8 +60,16 @@ bool looksLikePuzzLinkUrl(std::string_view text) {
 }
 
 std::variant<PuzzleClues, std::string> readPuzzLinkUrl(std::string_view url) {
-  if (const std::size_t query = url.find('?'); query != std::string_view::npos) {
-    url.remove_prefix(query + 1);
+  for (std::string_view prefix : {"https://puzz.link/p?", "puzz.link/p?"}) {
+    if (url.starts_with(prefix)) {
+      url.remove_prefix(prefix.size());
+      break;
+    }
+  }
+  if (url.find_first_of(":?") != std::string_view::npos) {
+    return std::string(
+        "not a puzz.link URL: write https://puzz.link/p?slither/COLS/ROWS/BODY, "
+        "puzz.link/p?slither/COLS/ROWS/BODY or slither/COLS/ROWS/BODY");
   }
   std::vector<std::string_view> parts = split(url, '/');
   if (parts.size() == 5 && parts.back().empty()) parts.pop_back();

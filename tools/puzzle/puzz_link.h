@@ -22,8 +22,9 @@ namespace halka::puzzle {
 // The URL of a puzzle with `clues` (one per cell, row-major) on a board `cellsPerSide` wide.
 std::string puzzLinkUrl(int cellsPerSide, const Clues& clues);
 
-// The puzzle a URL describes, or a message saying what is wrong with it. Accepts the whole URL
-// (any host and page, as mirrors of the site use) or the part after '?'.
+// The puzzle a URL describes, or a message saying what is wrong with it. Accepts
+// https://puzz.link/p?slither/COLS/ROWS/BODY, the same without "https://", and the bare
+// slither/COLS/ROWS/BODY; refuses any other address.
 std::variant<PuzzleClues, std::string> readPuzzLinkUrl(std::string_view url);
 
 // Whether `text` is meant as such a URL rather than a file name.

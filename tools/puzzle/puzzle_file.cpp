@@ -138,7 +138,8 @@ std::variant<PuzzleSet, std::string> readPuzzleFile(std::string_view text) {
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // Broken syntax, and numbers too large for any number type (1e999).
     return "malformed JSON: " + std::string(error.what());
   }
   if (!document.is_object()) return "the file is not a JSON object but " + describe(document);

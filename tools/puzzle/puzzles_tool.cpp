@@ -29,6 +29,11 @@ struct InputError {
   std::string message;
 };
 
+constexpr double kDefaultMaxSeconds = 10;
+constexpr double kLongestMaxSeconds = 86400;
+// The exit status of grade, solve and check when the limit passed before the answer was known.
+constexpr int kUndecided = 3;
+
 constexpr std::string_view kUsage =
     "usage: halka-puzzles COMMAND [ARGUMENTS]\n"
     "\n"
@@ -37,57 +42,73 @@ constexpr std::string_view kUsage =
     "                         new puzzles of a level, as JSON (or one URL each)\n"
     "  export easy|hard [--url]\n"
     "                         a level's catalogue as JSON, texts exactly as stored (or URLs)\n"
-    "  check FILE|-|URL...    per puzzle: the catalogue rules, its solutions and its grade\n"
-    "  grade FILE|-|URL       the grade of one puzzle written as rows of digits and '.'\n"
-    "  solve FILE|-|URL       the grade and the solution drawn as text\n"
+    "  check [--max-seconds S] FILE|-|URL...\n"
+    "                         per puzzle: the catalogue rules, its solutions and its grade\n"
+    "  grade [--max-seconds S] FILE|-|URL\n"
+    "                         the grade of one puzzle written as rows of digits and '.'\n"
+    "  solve [--max-seconds S] FILE|-|URL\n"
+    "                         the grade and the solution drawn as text\n"
     "\n"
-    "'-' reads standard input; a URL is puzz.link's (https://puzz.link/p?slither/5/5/...).\n"
+    "'-' reads standard input. A URL is https://puzz.link/p?slither/COLS/ROWS/BODY, the same\n"
+    "without https://, or slither/COLS/ROWS/BODY alone.\n"
     "Grades, easiest first: basic, loop, pairs, parity, trial, search.\n"
     "Errors go to standard error with exit status 2; check, grade and solve exit with 1 when a\n"
-    "puzzle breaks a rule or has no single solution.\n"
+    "puzzle breaks a rule or has no single solution, and with 3 when the time limit (10 s unless\n"
+    "--max-seconds says otherwise) passed before the answer was known.\n"
     "`halka-puzzles COMMAND --help` describes one command.\n";
 
 const std::map<std::string_view, std::string_view> kCommandHelp{
     {"generate",
      "usage: halka-puzzles generate --level easy|hard --seed N [--count K] [--url]\n"
      "Prints K (default 1, at most 500) new puzzles of the level as one JSON object\n"
-     "{\"n\": ..., \"puzzles\": [{\"clues\": [...], \"solution\": [...]}, ...]}, or with --url "
-     "one\n"
-     "puzz.link URL per line. Each puzzle has exactly one solution and the level's grades: easy\n"
-     "puzzles need at most pairs, hard ones pairs or parity and never a trial. The same seed\n"
-     "prints the same puzzles.\n"},
+     "{\"n\": ..., \"puzzles\": [{\"clues\": [...], \"solution\": [...]}, ...]}, or with\n"
+     "--url one puzz.link URL per line. Each puzzle has exactly one solution and the level's\n"
+     "grades: easy puzzles need at most pairs, hard ones pairs or parity and never a trial. The\n"
+     "same seed prints the same puzzles.\n"},
     {"export",
      "usage: halka-puzzles export easy|hard [--url]\n"
      "Prints the level's catalogue as one JSON object {\"n\": 5, \"puzzles\": [{\"clues\":\n"
      "[...25 texts...], \"solution\": [...36 texts...]}, ...]}, entries in catalogue order, texts\n"
      "exactly as stored; with --url one puzz.link URL per puzzle instead.\n"},
     {"check",
-     "usage: halka-puzzles check FILE|-|URL...\n"
+     "usage: halka-puzzles check [--max-seconds S] FILE|-|URL...\n"
      "Reads puzzles as JSON (the form export prints; any number of puzzles, n from 3 to 10) from\n"
-     "each FILE or standard input, or one puzzle from a puzz.link URL, and prints for each whether "
-     "it\n"
-     "obeys the catalogue rules (clue texts, edge names, one closed loop in examination order "
-     "that\n"
-     "matches every clue, no loop or clue set stored twice even turned or mirrored), its number "
-     "of\n"
-     "solutions (1, or \"more than 1\") and its grade, then the time taken. Exits with 1 when a\n"
-     "puzzle fails.\n"},
+     "each FILE or standard input, or one puzzle from a puzz.link URL, and prints for each\n"
+     "whether it obeys the catalogue rules (clue texts, edge names, one closed loop in\n"
+     "examination order that matches every clue, no loop or clue set stored twice even turned or\n"
+     "mirrored), its number of solutions (1, or \"more than 1\") and its grade, then the time\n"
+     "taken. Puzzles not decided within S seconds in all (default 10) are \"undecided within\n"
+     "the limit\". Exits with 1 when a puzzle fails, else with 3 when one is undecided.\n"},
     {"grade",
-     "usage: halka-puzzles grade FILE|-|URL\n"
+     "usage: halka-puzzles grade [--max-seconds S] FILE|-|URL\n"
      "Reads one puzzle, written as its rows (a digit 0-3 per clue, '.' for a blank cell, one row\n"
      "per line), or from a puzz.link URL, and prints the easiest grade whose deductions solve it:\n"
-     "basic, loop, pairs, parity, trial or search. Exits with 1 when it has no single solution.\n"},
+     "basic, loop, pairs, parity, trial or search. Exits with 1 when it has no single solution,\n"
+     "and with 3 (\"undecided within the limit\") when S seconds (default 10) pass first.\n"},
     {"solve",
-     "usage: halka-puzzles solve FILE|-|URL\n"
+     "usage: halka-puzzles solve [--max-seconds S] FILE|-|URL\n"
      "Reads one puzzle as grade does and prints its grade and its solution drawn as text ('+' for\n"
-     "the dots, '---' and '|' for the loop). Exits with 1 when it has no single solution.\n"},
+     "the dots, '---' and '|' for the loop). Exits with 1 when it has no single solution, and\n"
+     "with 3 (\"undecided within the limit\") when S seconds (default 10) pass first.\n"},
 };
 
 std::string readAll(const std::string& source, std::istream& in) {
-  if (source == "-") return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::ifstream file(source, std::ios::binary);
-  if (!file) throw InputError{"cannot read " + source + ": " + std::strerror(errno)};
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string name = source == "-" ? "standard input" : source;
+  try {
+    if (source == "-") {
+      std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (in.bad()) throw InputError{"cannot read " + name};
+      return text;
+    }
+    std::ifstream file(source, std::ios::binary);
+    if (!file) throw InputError{"cannot read " + name + ": " + std::strerror(errno)};
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) throw InputError{"cannot read " + name};
+    return text;
+  } catch (const std::ios_base::failure& failure) {
+    // A directory, or a device that fails midway: the stream says why in its error code.
+    throw InputError{"cannot read " + name + ": " + failure.code().message()};
+  }
 }
 
 Level levelNamed(std::string_view name) {
@@ -103,6 +124,27 @@ std::uint64_t wholeNumber(std::string_view option, std::string_view text) {
     throw InputError{std::string(option) + ": '" + std::string(text) + "' is not a whole number"};
   }
   return value;
+}
+
+// The time limit of --max-seconds: a decimal number of seconds, 0 or more.
+Deadline deadlineOf(const std::map<std::string, std::string>& options, double& seconds) {
+  seconds = kDefaultMaxSeconds;
+  if (const auto given = options.find("--max-seconds"); given != options.end()) {
+    const std::string& text = given->second;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+        !(seconds >= 0 && seconds <= kLongestMaxSeconds)) {
+      throw InputError{"--max-seconds: '" + text + "' is not a number of seconds from 0 to " +
+                       std::to_string(static_cast<int>(kLongestMaxSeconds))};
+    }
+  }
+  return Deadline::after(std::chrono::duration<double>(seconds));
+}
+
+std::string limitText(double seconds) {
+  std::ostringstream text;
+  text << "undecided within the limit (" << seconds << " s)";
+  return text.str();
 }
 
 // The command's words: options with values, flags and plain arguments, as the command allows.
@@ -213,15 +255,25 @@ std::string solutionsText(int count) {
 
 int gradeOrSolve(const std::vector<std::string>& words, std::istream& in, std::ostream& out,
                  bool draw) {
-  const Arguments a = parse(words, {}, {}, 1);
+  const Arguments a = parse(words, {"--max-seconds"}, {}, 1);
+  double seconds = 0;
+  const Deadline deadline = deadlineOf(a.options, seconds);
   const PuzzleClues puzzle = readOnePuzzle(a.plain[0], in);
   const Grid g(puzzle.cellsPerSide);
-  const SolutionCount count = countSolutions(g, puzzle.clues, 2);
+  const SolutionCount count = countSolutions(g, puzzle.clues, 2, SearchRules::Full, deadline);
+  if (count.undecided) {
+    out << "grade: " << limitText(seconds) << '\n';
+    return kUndecided;
+  }
   if (count.count != 1) {
     out << "grade: none (" << solutionsText(count.count) << ")\n";
     return 1;
   }
-  const Grading grading = gradePuzzle(g, puzzle.clues);
+  const Grading grading = gradePuzzle(g, puzzle.clues, Grade::Search, deadline);
+  if (grading.undecided) {
+    out << "grade: " << limitText(seconds) << '\n';
+    return kUndecided;
+  }
   out << "grade: " << gradeName(*grading.grade);
   if (grading.trialDeductions > 0) out << " (" << grading.trialDeductions << " edges by trial)";
   out << '\n';
@@ -269,14 +321,20 @@ CheckInput readCheckInput(const std::string& source, std::istream& in) {
   return {source, std::move(std::get<PuzzleSet>(read)), false};
 }
 
-// Reports on every puzzle of `input`; the number that fail.
-int checkPuzzles(const CheckInput& input, std::ostream& report) {
+struct CheckTally {
+  int failed = 0;
+  int undecided = 0;
+};
+
+// Reports on every puzzle of `input`, counting those that fail and those left undecided when the
+// deadline passes.
+void checkPuzzles(const CheckInput& input, const Deadline& deadline, double seconds,
+                  std::ostream& report, CheckTally& tally) {
   const PuzzleSet& set = input.set;
   const bool cluesOnly = input.cluesOnly;
   const Grid g(set.cellsPerSide);
   std::map<LoopKey, std::size_t> loops;
   std::map<Clues, std::size_t> clueSets;
-  int failed = 0;
   for (std::size_t i = 0; i < set.puzzles.size(); ++i) {
     const StoredPuzzle& p = set.puzzles[i];
     EdgeSet loop;
@@ -298,50 +356,61 @@ int checkPuzzles(const CheckInput& input, std::ostream& report) {
     }
     clueSets.emplace(p.clues, i);
 
-    const SolutionCount count = countSolutions(g, p.clues, 2);
-    if (count.count != 1) {
+    const SolutionCount count = countSolutions(g, p.clues, 2, SearchRules::Full, deadline);
+    if (count.undecided) {
+    } else if (count.count != 1) {
       failures.push_back("needs exactly 1 solution");
     } else if (!cluesOnly && count.first != loop) {
       failures.push_back("its only solution is not the stored loop");
     }
-    const char* grade = "none";
+    std::string grade = "none";
+    bool undecided = count.undecided;
     if (count.count == 1) {
-      if (const Grading grading = gradePuzzle(g, p.clues); grading.grade) {
-        grade = gradeName(*grading.grade);
-      }
+      const Grading grading = gradePuzzle(g, p.clues, Grade::Search, deadline);
+      undecided = grading.undecided;
+      if (grading.grade) grade = gradeName(*grading.grade);
     }
 
     report << "puzzle " << i << ": ";
     if (failures.empty()) {
       report << (cluesOnly ? "clues only, no stored loop" : "rules ok");
     } else {
-      ++failed;
+      ++tally.failed;
       report << "FAILS (";
       for (std::size_t k = 0; k < failures.size(); ++k) report << (k ? "; " : "") << failures[k];
       report << ')';
     }
-    report << ", " << solutionsText(count.count) << ", grade " << grade << '\n';
+    if (undecided) {
+      ++tally.undecided;
+      report << ", " << limitText(seconds) << '\n';
+    } else {
+      report << ", " << solutionsText(count.count) << ", grade " << grade << '\n';
+    }
   }
-  return failed;
 }
 
 int checkCommand(const std::vector<std::string>& words, std::istream& in, std::ostream& out) {
-  const Arguments a = parse(words, {}, {}, 1, std::numeric_limits<std::size_t>::max());
+  const Arguments a =
+      parse(words, {"--max-seconds"}, {}, 1, std::numeric_limits<std::size_t>::max());
+  double seconds = 0;
+  const Deadline deadline = deadlineOf(a.options, seconds);
   std::vector<CheckInput> inputs;
   for (const std::string& source : a.plain) inputs.push_back(readCheckInput(source, in));
   const auto start = std::chrono::steady_clock::now();
   std::ostringstream report;
-  int failed = 0;
+  CheckTally tally;
   std::size_t puzzles = 0;
   for (const CheckInput& input : inputs) {
     if (inputs.size() > 1) report << input.source << ":\n";
-    failed += checkPuzzles(input, report);
+    checkPuzzles(input, deadline, seconds, report, tally);
     puzzles += input.set.puzzles.size();
   }
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  out << report.str() << puzzles << " puzzles, " << failed << " failing; checked in " << std::fixed
-      << std::setprecision(1) << took.count() << " ms\n";
-  return failed > 0 ? 1 : 0;
+  out << report.str() << puzzles << " puzzles, " << tally.failed << " failing";
+  if (tally.undecided > 0) out << ", " << tally.undecided << " undecided within the limit";
+  out << "; checked in " << std::fixed << std::setprecision(1) << took.count() << " ms\n";
+  if (tally.failed > 0) return 1;
+  return tally.undecided > 0 ? kUndecided : 0;
 }
 
 }  // namespace
@@ -373,6 +442,10 @@ int runPuzzlesTool(const std::vector<std::string>& args, std::istream& in, std::
     return gradeOrSolve(args, in, out, command == "solve");
   } catch (const InputError& error) {
     err << "halka-puzzles " << command << ": " << error.message << '\n';
+    return 2;
+  } catch (const std::exception& error) {
+    // Whatever else stops a command (memory running out, for one) still ends it the same way.
+    err << "halka-puzzles " << command << ": " << error.what() << '\n';
     return 2;
   }
 }

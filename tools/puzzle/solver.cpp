@@ -444,14 +444,19 @@ bool Deductions::apply(Grade level) {
 
 namespace {
 
-// One-step trials until solved or stuck. False on a contradiction.
-bool trialSolve(Deductions& d, int& deductions) {
+// One-step trials until solved or stuck (or the deadline passes: `undecided`). False on a
+// contradiction.
+bool trialSolve(Deductions& d, int& deductions, const Deadline& deadline, bool& undecided) {
   const int edges = d.grid().edgeCount();
   bool progress = true;
   while (progress && !d.solved()) {
     progress = false;
     for (EdgeIndex e = 0; e < edges; ++e) {
       if (d.mark(e) != Mark::Unknown) continue;
+      if (deadline.passed()) {
+        undecided = true;
+        return true;
+      }
       for (Mark guess : {Mark::Line, Mark::Cross}) {
         Deductions trial = d;
         trial.setMark(e, guess);
@@ -503,16 +508,25 @@ void search(Deductions d, Grade rules, int limit, SolutionCount& result) {
 
 }  // namespace
 
-SolutionCount countSolutions(const Grid& g, const Clues& clues, int limit, SearchRules rules) {
-  SolutionCount result;
-  if (limit > 0) {
-    search(Deductions(g, clues), rules == SearchRules::Full ? Grade::Parity : Grade::Basic, limit,
-           result);
+SolutionCount countSolutions(const Grid& g, const Clues& clues, int limit, SearchRules rules,
+                             const Deadline& deadline) {
+  if (rules == SearchRules::Full) {
+    SolutionCounter counter(g, clues, limit);
+    while (!counter.step(4096)) {
+      if (deadline.passed()) {
+        SolutionCount undecided;
+        undecided.undecided = true;
+        return undecided;
+      }
+    }
+    return counter.result();
   }
+  SolutionCount result;
+  if (limit > 0) search(Deductions(g, clues), Grade::Basic, limit, result);
   return result;
 }
 
-Grading gradePuzzle(const Grid& g, const Clues& clues, Grade ceiling) {
+Grading gradePuzzle(const Grid& g, const Clues& clues, Grade ceiling, const Deadline& deadline) {
   Grading result;
   Deductions d(g, clues);
   auto solvedAs = [&](Grade grade) {
@@ -523,11 +537,19 @@ Grading gradePuzzle(const Grid& g, const Clues& clues, Grade ceiling) {
   for (Grade level : kDeductionGrades) {
     if (ceiling < level || !d.apply(level)) return result;
     if (d.solved()) return solvedAs(level);
+    if (deadline.passed()) {
+      result.undecided = true;
+      return result;
+    }
   }
-  if (ceiling < Grade::Trial || !trialSolve(d, result.trialDeductions)) return result;
+  if (ceiling < Grade::Trial ||
+      !trialSolve(d, result.trialDeductions, deadline, result.undecided) || result.undecided) {
+    return result;
+  }
   if (d.solved()) return solvedAs(Grade::Trial);
   if (ceiling < Grade::Search) return result;
-  const SolutionCount count = countSolutions(g, clues, 2);
+  const SolutionCount count = countSolutions(g, clues, 2, SearchRules::Full, deadline);
+  result.undecided = count.undecided;
   if (count.count != 1) return result;
   result.grade = Grade::Search;
   result.solution = count.first;

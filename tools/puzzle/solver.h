@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "tools/puzzle/counter.h"
+#include "tools/puzzle/deadline.h"
 #include "tools/puzzle/grid.h"
 #include "tools/puzzle/loop.h"
 
@@ -93,24 +95,20 @@ class Deductions {
   bool changed_ = false;
 };
 
-struct SolutionCount {
-  int count = 0;  // solutions found, at most the limit asked for
-  EdgeSet first;  // the first solution found, when count > 0
-};
-
-// Which deductions prune the search for solutions.
+// How solutions are counted.
 enum class SearchRules {
-  // Every deduction of the grader (up to Parity): the fast search.
+  // The sweep of counter.h: fast on every board.
   Full,
-  // Clue counts and dots only; a finished board is checked as a whole. Slower, and it trusts no
-  // loop, pair or colour reasoning, which makes it an independent proof of what the fast search
-  // finds.
+  // A search that prunes with clue counts and dots only and checks a finished board as a whole.
+  // Slower, and it shares nothing with the sweep, which makes it an independent proof of what the
+  // sweep finds.
   CountsOnly,
 };
 
-// Counts the single loops that agree with `clues`, stopping at `limit`.
+// Counts the single loops that agree with `clues`, stopping at `limit`; the sweep stops at the
+// deadline too, leaving the count undecided.
 SolutionCount countSolutions(const Grid& g, const Clues& clues, int limit,
-                             SearchRules rules = SearchRules::Full);
+                             SearchRules rules = SearchRules::Full, const Deadline& deadline = {});
 
 struct Grading {
   // The easiest grade that solves the puzzle; nothing when the deductions up to the ceiling do not
@@ -120,8 +118,11 @@ struct Grading {
   int trialDeductions = 0;
   // The solution, when graded.
   EdgeSet solution;
+  // The deadline passed before the grade was known.
+  bool undecided = false;
 };
 
-Grading gradePuzzle(const Grid& g, const Clues& clues, Grade ceiling = Grade::Search);
+Grading gradePuzzle(const Grid& g, const Clues& clues, Grade ceiling = Grade::Search,
+                    const Deadline& deadline = {});
 
 }  // namespace halka::puzzle
