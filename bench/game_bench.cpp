@@ -2,9 +2,13 @@
 // service, a manual clock): a board scene's load and start, the completion check after a tap, an
 // idle frame, a tap on an edge tile from hit test to completion check, the same change by a key,
 // the accessible mirror's feed after a mark change, a mark change with all that follows it
-// (history, mistakes, check), and a drag across a row of edges.
+// (history, mistakes, check), and a drag across a row of edges; a tap with the board kept in a
+// file, as the desktop keeps it.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -38,7 +42,9 @@ struct Classes<Level::Hard> {
 
 class Game {
  public:
-  Game() : host(withSeed(null_.setup())), settings(app.settings()), clock(*null_.clock) {
+  // The records and the board kept in files in `folder` when it is given, else in memory.
+  explicit Game(const std::filesystem::path& folder = {})
+      : host(setup(null_, folder)), settings(app.settings()), clock(*null_.clock) {
     scenes::registerAll(app);
     load(kMenuScene);
     frame();
@@ -63,8 +69,14 @@ class Game {
     return *app.FindSingle<typename Classes<L>::Controller>();
   }
 
-  static platform::host::Setup withSeed(platform::host::Setup s) {
+  static platform::host::Setup setup(platform::headless::NullPlatform& null,
+                                     const std::filesystem::path& folder) {
+    platform::host::Setup s = null.setup();
     s.seed = 1;
+    if (!folder.empty()) {
+      s.records = platform::host::openDocument(folder / "records", "records");
+      s.board = platform::host::openDocument(folder / "board", "board");
+    }
     return s;
   }
 
@@ -214,6 +226,31 @@ void BM_HostTapAndFrame(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_HostTapAndFrame, Level::Easy);
 BENCHMARK_TEMPLATE(BM_HostTapAndFrame, Level::Hard);
+
+// The same tap and frame with the board kept in a file, as on the desktop: every mark rewrites the
+// board file (a temporary file renamed over it), and the flush to disk comes once a second of
+// play (the taps are a frame of 1/60 s apart). In a folder of its own under the system's
+// temporary folder.
+void BM_HostTapAndFrameKeptInAFile(benchmark::State& state) {
+  char folder[] = "/tmp/halka-bench-XXXXXX";
+  if (!::mkdtemp(folder)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  {
+    Game game(folder);
+    auto& board = game.replayPuzzleZero<Level::Easy>();
+    const auto [tile, pixel] = middleTile(game, board);
+    for (auto _ : state) {
+      game.host.tap(pixel);
+      game.frame();
+      game.app.redraw().take();
+    }
+    if (game.app.board().text().empty()) state.SkipWithError("the board is not kept");
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_HostTapAndFrameKeptInAFile)->Unit(benchmark::kMicrosecond);
 
 // Space on the focused edge as a front end delivers it: handed to the host, then the frame that
 // handles it (the key offered to the board's behaviours, the press through the hit test, the

@@ -21,8 +21,21 @@ Application::~Application() {
 }
 
 void Application::suspend() {
-  if (!scene_) return;
-  for (const auto& b : scene_->behaviours()) b->OnLeave();
+  if (scene_) {
+    for (const auto& b : scene_->behaviours()) b->OnLeave();
+  }
+  syncDocuments(true);
+}
+
+void Application::syncDocuments(bool now) {
+  if (!records_->unsynced() && !board_->unsynced()) return;
+  if (!now && time_ < nextSync_) {
+    wakeBy(nextSync_);
+    return;
+  }
+  records_->sync();
+  board_->sync();
+  nextSync_ = time_ + kSyncInterval;
 }
 
 void Application::leaveScene() {
@@ -256,6 +269,7 @@ void Application::frame() {
   particles_.advance(time_);
   if (!particles_.live().empty()) redraw_.set();
   for (const auto& hook : hooks_) hook(time_);
+  syncDocuments(false);
 }
 
 void Application::updateBehaviours() {

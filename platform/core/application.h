@@ -114,8 +114,8 @@ class Application {
 
   void quit() { quit_ = true; }
   // The run may end without another word (the page hidden or closed, the window closing, a
-  // signal): the live scene's behaviours keep what must outlive it (Behaviour::OnLeave). The run
-  // goes on if it does not end.
+  // signal): the live scene's behaviours keep what must outlive it (Behaviour::OnLeave), and the
+  // kept documents are synced to disk. The run goes on if it does not end.
   void suspend();
   bool quitRequested() const { return quit_; }
 
@@ -144,8 +144,12 @@ class Application {
   void addRestyleHook(std::function<void()> hook) { restyleHooks_.push_back(std::move(hook)); }
 
   // The kept documents; never null (the application's own memory when the services give none).
+  // What is written to them is synced to disk (TextStore::sync) at the end of a frame at least
+  // kSyncInterval after the last sync, the frame asking to wake by then, and at every suspend():
+  // a burst of writes (a mark at every tap) costs one flush a second.
   TextStore& records() const { return *records_; }
   TextStore& board() const { return *board_; }
+  static constexpr float kSyncInterval = 1;
 
   // Parts of the state that only the game knows how to tell, for the headless driver's state dump:
   // each a name and a function that returns its value as JSON text. Registered by the game, kept
@@ -222,6 +226,9 @@ class Application {
   void announce(std::string line) { announcements_.warn(std::move(line)); }
 
  private:
+  // Syncs the kept documents when something written is unsynced: `now`, or once kSyncInterval
+  // has passed since the last sync (else the frame asks to wake by then).
+  void syncDocuments(bool now);
   void updateBehaviours();
   void leaveScene();
   void resumeTasks();
@@ -270,6 +277,7 @@ class Application {
   bool reducedMotion_ = false;
   ScreenSize screen_{1080, 1920};
   float time_ = 0;
+  float nextSync_ = 0;
   std::optional<float> wakeBy_;
   std::uint64_t frameIndex_ = 0;
   std::uint64_t loads_ = 0;

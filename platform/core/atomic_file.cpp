@@ -158,8 +158,29 @@ void removeStaleTemporaries(const fs::path& path) {
   }
 }
 
+namespace {
+
+// Flushes the folder `dir` (the current one when empty): without it the rename itself may be lost
+// on power failure, bringing back the old file.
+bool syncFolder(const fs::path& dir) {
+  const UniqueFd folder(
+      ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder.valid() && ::fsync(folder.get()) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> syncFile(const fs::path& path, std::string_view what) {
+  const std::string where = " " + path.string() + ": ";
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!file.valid() || ::fsync(file.get()) != 0 || !syncFolder(path.parent_path())) {
+    return std::string(what) + " written to" + where + "but not yet safe on disk: " + errnoText();
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> replaceFile(const fs::path& path, std::string_view content,
-                                       std::string_view what) {
+                                       std::string_view what, Sync sync) {
   const std::string w(what);
   if (path.empty()) return w + " not saved: there is no " + w + " file location";
   const std::string where = " " + path.string() + ": ";
@@ -176,7 +197,8 @@ std::optional<std::string> replaceFile(const fs::path& path, std::string_view co
   {
     UniqueFd out = createTemporary(path, temporary);
     if (!out.valid()) return w + " not saved to" + where + errnoText();
-    const bool written = writeAll(out.get(), content) && ::fsync(out.get()) == 0 && out.close();
+    const bool written = writeAll(out.get(), content) &&
+                         (sync == Sync::Later || ::fsync(out.get()) == 0) && out.close();
     if (!written) {
       std::string reason = errnoText();
       ::unlink(temporary.c_str());
@@ -188,10 +210,7 @@ std::optional<std::string> replaceFile(const fs::path& path, std::string_view co
     ::unlink(temporary.c_str());
     return w + " not saved to" + where + reason;
   }
-  // Without this the rename itself may be lost on power failure, bringing back the old file.
-  const UniqueFd folder(
-      ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.valid() || ::fsync(folder.get()) != 0) {
+  if (sync == Sync::Now && !syncFolder(dir)) {
     return w + " written to" + where + "but not yet safe on disk: " + errnoText();
   }
   return std::nullopt;

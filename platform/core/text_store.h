@@ -9,6 +9,12 @@
 // keeps it (on disk through replaceFile of atomic_file.h: the old document or the new one, never
 // a mixture, whenever the process is killed). The empty text is no document.
 //
+// A write is safe from a killed process when it returns, and from a power failure once sync() has
+// run: a file store flushes to disk there, not in every write, since a board rewritten at every
+// mark would otherwise wait for the disk at every mark. The application syncs its documents at
+// most once a second while writes keep coming, and whenever the scene is left or the run may end
+// (Application::suspend); a store also syncs when it is destroyed.
+//
 // A write that fails (a full disk, a read-only or unusable place, a browser that refuses storage)
 // keeps the text in memory, so the running game carries on, and says so once through the handler:
 // the first failure after a good write (or after the start) is reported, the failures that follow
@@ -40,20 +46,30 @@ class TextStore {
   const std::string& text() const { return text_; }
   // Replaces the document with `text` (the empty text removes it).
   void write(std::string_view text);
-  // Whether the most recent write failed; the next good write clears it.
+  // Makes what was written safe from a power failure; nothing when it already is.
+  void sync();
+  // Whether something written is not yet safe from a power failure.
+  bool unsynced() const { return unsynced_; }
+  // Whether the most recent write (or sync) failed; the next good write clears it.
   bool lastWriteFailed() const { return failing_; }
   void setWarningHandler(WarningHandler handler) { warn_ = std::move(handler); }
 
  protected:
   explicit TextStore(std::string initial = {}) : text_(std::move(initial)) {}
-  // Keeps `text` wherever the store keeps it. Returns why it could not, worded for the warning
-  // log, or nothing on success.
+  // Keeps `text` wherever the store keeps it, at least as safely as a killed process needs.
+  // Returns why it could not, worded for the warning log, or nothing on success.
   virtual std::optional<std::string> persist(const std::string& text) = 0;
+  // Makes the last text persisted safe from a power failure, when persist() leaves that for later;
+  // returns why it could not, or nothing.
+  virtual std::optional<std::string> makeDurable() { return std::nullopt; }
 
  private:
+  void report(const std::optional<std::string>& failure);
+
   std::string text_;
   WarningHandler warn_;
   bool failing_ = false;
+  bool unsynced_ = false;
 };
 
 // For tests, and for a run that keeps nothing: the document lives as long as the store.
@@ -73,10 +89,12 @@ class MemoryTextStore final : public TextStore {
 class FileTextStore final : public TextStore {
  public:
   FileTextStore(std::filesystem::path path, std::string what);
+  ~FileTextStore() override;
   const std::filesystem::path& path() const { return path_; }
 
  private:
   std::optional<std::string> persist(const std::string& text) override;
+  std::optional<std::string> makeDurable() override;
 
   std::filesystem::path path_;
   std::string what_;

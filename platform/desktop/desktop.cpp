@@ -156,6 +156,9 @@ class DesktopRun {
       const float wait = std::min(host_.secondsToNextFrame(), kSignalPoll);
       nextFrame = SDL_GetTicks64() + static_cast<Uint64>(std::lround(wait * 1000));
     }
+    // Closed, quit or signalled (SIGINT, SIGTERM, SIGHUP arrive as SDL's quit): what the game
+    // keeps is written and on disk before the window goes, its failures still in the log.
+    host_.app().suspend();
     if (options_.trace) *err_ << "halka: quit\n" << std::flush;
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/text_store.h"
 #include "tests/platform/fake_ads.h"
 
 namespace halka::platform {
@@ -268,6 +269,65 @@ TEST_F(ApplicationTest, AMoveOffTheScreenIsWalkedOnlyToItsBorder) {
     EXPECT_LE(counter.moves, mostSteps) << c.to.x << ", " << c.to.y;
     EXPECT_EQ(counter.last, c.border);
   }
+}
+
+// The kept documents are written at every change but flushed to disk at most once a second while
+// writes keep coming, within a second of the last, and at once when the run may end.
+TEST(ApplicationDocuments, AreSyncedAtMostOnceASecondAndAtEverySuspend) {
+  struct Journal final : TextStore {
+    ManualClock* clock = nullptr;
+    std::vector<float> syncs;
+    std::optional<std::string> persist(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> makeDurable() override {
+      syncs.push_back(clock->now());
+      return std::nullopt;
+    }
+  };
+  struct Writer final : Behaviour {
+    bool writing = true;
+    void Update() override {
+      if (writing) app().board().write("frame " + std::to_string(app().frameIndex()) + "\n");
+    }
+  };
+  MemorySettingsStore settings;
+  testing::NullAds ads;
+  Resources resources;
+  ManualClock clock;
+  Journal records, board;
+  records.clock = board.clock = &clock;
+  Application app({settings, ads, resources, clock, &records, &board}, 1);
+  Writer* writer = nullptr;
+  app.registerScene("s", [&](Scene& s) { writer = &s.add<Writer>(s.create("w", {})); });
+  app.loadScene("s");
+  app.performPendingLoad();
+  // Three and a half seconds of a write every frame.
+  for (int i = 0; i < 210; ++i) {
+    clock.advance(1.0f / 60);
+    app.frame();
+  }
+  ASSERT_EQ(board.syncs.size(), 4u);
+  for (std::size_t i = 1; i < board.syncs.size(); ++i) {
+    EXPECT_GE(board.syncs[i] - board.syncs[i - 1], Application::kSyncInterval - 1e-4f);
+  }
+  EXPECT_TRUE(records.syncs.empty()) << "nothing was written to the records";
+  // The writes stop: the frame asks to wake when the last is due, and that frame flushes it.
+  writer->writing = false;
+  ASSERT_TRUE(board.unsynced());
+  ASSERT_TRUE(app.wakeTime().has_value());
+  EXPECT_LE(*app.wakeTime(), board.syncs.back() + Application::kSyncInterval + 1e-4f);
+  clock.set(*app.wakeTime());
+  app.frame();
+  EXPECT_EQ(board.syncs.size(), 5u);
+  EXPECT_FALSE(board.unsynced());
+  app.frame();
+  EXPECT_EQ(board.syncs.size(), 5u) << "nothing new to flush";
+  // A write, then the run may end: flushed at once.
+  writer->writing = true;
+  clock.advance(1.0f / 60);
+  app.frame();
+  app.suspend();
+  EXPECT_EQ(board.syncs.size(), 6u);
+  EXPECT_FALSE(board.unsynced());
 }
 
 // One scale fits the smallest area into the screen and the area reaches the screen's edges the

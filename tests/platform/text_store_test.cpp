@@ -99,6 +99,30 @@ TEST_F(TextStoreTest, AFailingPlaceKeepsTheTextInMemoryAndSaysSoOncePerRunOfFail
   EXPECT_EQ(warnings_.size(), 2u);
 }
 
+// A write is whole on disk when it returns (a killed process loses nothing); the flush to disk
+// waits for sync(), which a failing place reports like a failed write.
+TEST_F(TextStoreTest, AWriteIsInPlaceAtOnceAndFlushedWhenSynced) {
+  FileTextStore store(file(), "board");
+  listen(store);
+  EXPECT_FALSE(store.unsynced());
+  store.write("one\n");
+  EXPECT_EQ(readFile(file()), "one\n");
+  EXPECT_TRUE(store.unsynced());
+  store.write("two\n");
+  EXPECT_EQ(readFile(file()), "two\n");
+  store.sync();
+  EXPECT_FALSE(store.unsynced());
+  EXPECT_EQ(filesIn(file().parent_path()), std::vector<std::string>{"records"});
+  // The file gone from under the store: its flush fails and says so.
+  store.write("three\n");
+  fs::remove(file());
+  store.sync();
+  EXPECT_TRUE(store.lastWriteFailed());
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("not yet safe on disk"), std::string::npos) << warnings_[0];
+  EXPECT_FALSE(store.unsynced());
+}
+
 TEST_F(TextStoreTest, WithoutAPlaceEveryWriteFailsAndMemoryStoresNever) {
   FileTextStore nowhere(fs::path(), "board");
   listen(nowhere);
