@@ -317,7 +317,7 @@ void BM_MarkChangeWithHistoryMistakesAndCheck(benchmark::State& state) {
     lineSolution(board, true);
     const platform::GameObject* object = game.app.scene()->find(g.tileName(edge));
     for (const auto& b : game.app.scene()->behaviours()) {
-      if (&b->gameObject() == object) tile = dynamic_cast<Tile*>(b.get());
+      if (&b->gameObject() == object) tile = dynamic_cast<Tile*>(b);
     }
   };
   fresh();

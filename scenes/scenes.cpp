@@ -175,7 +175,10 @@ std::vector<Vec2> edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point&
   const float pastA = horizontal && corner(first) ? strip : 0;
   const float pastB = horizontal && corner(second) ? strip : 0;
   const auto at = [](Vec2 p, Vec2 v, float k) { return Vec2{p.x + v.x * k, p.y + v.y * k}; };
-  std::vector<Vec2> shape{a};
+  std::vector<Vec2> shape;
+  // At most a, four points of a strip, b and four more.
+  shape.reserve(10);
+  shape.push_back(a);
   // From a to b on the first side, then back from b to a on the second.
   for (const float side : {1.0f, -1.0f}) {
     const int beside = side > 0 ? cells.first : cells.second;

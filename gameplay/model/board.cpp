@@ -9,8 +9,6 @@ Board::Board(int cellsPerSide) : geometry_(&geometryOf(cellsPerSide)) {
   state_.clues = CellRow<std::int8_t>(geometry_->cellCount());
   for (std::int8_t& clue : state_.clues) clue = kNoClue;
   state_.marks = EdgeRow<Mark>(geometry_->edgeCount());
-  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
-  mistakesBefore_ = mistakes_;
 }
 
 void Board::reset(int cellsPerSide, std::span<const std::int8_t> clues, const EdgeSet& solution) {
@@ -26,14 +24,20 @@ void Board::reset(int cellsPerSide, std::span<const std::int8_t> clues, const Ed
   state_.solution = solution;
   state_.marks = EdgeRow<Mark>(geometry_->edgeCount());
   lines_.reset();
+  // A blank board shows no mistake, whatever its clues.
+  replace(Mistakes{});
+}
+
+void Board::replace(const Mistakes& mistakes) {
   changes_.clear();
   steps_.clear();
   pending_.clear();
   dropped_ = 0;
+  firstStep_ = 0;
   done_ = 0;
   open_ = false;
-  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
-  mistakesBefore_ = mistakes_;
+  mistakes_ = mistakes;
+  mistakesBefore_ = mistakes;
   for (BoardObserver* o : observers_) o->replaced();
   couldUndo_ = couldRedo_ = true;
   tellHistory();
@@ -63,19 +67,22 @@ bool Board::apply(Change change) {
 void Board::commit() {
   if (pending_.empty()) return;
   if (canRedo()) {
-    const std::uint64_t end = steps_[done_];
-    changes_.resize(static_cast<std::size_t>(end - dropped_));
+    changes_.resize(stepBegin(done_));
     steps_.resize(done_);
   }
   steps_.push_back(dropped_ + changes_.size());
   changes_.insert(changes_.end(), pending_.begin(), pending_.end());
   pending_.clear();
-  if (steps_.size() > kHistorySteps) {
-    const std::uint64_t end = steps_[1];
-    changes_.erase(changes_.begin(),
-                   changes_.begin() + static_cast<std::ptrdiff_t>(end - dropped_));
-    dropped_ = end;
-    steps_.pop_front();
+  if (steps_.size() - firstStep_ > kHistorySteps) {
+    ++firstStep_;
+    // The dropped steps' memory goes a quarter of the bound at a time.
+    if (firstStep_ >= kHistorySteps / 4) {
+      const std::size_t gone = stepBegin(firstStep_);
+      changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(gone));
+      dropped_ += gone;
+      steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(firstStep_));
+      firstStep_ = 0;
+    }
   }
   done_ = steps_.size();
 }
@@ -108,10 +115,10 @@ bool Board::undo() {
   endStep();
   if (!canUndo()) return false;
   --done_;
-  const std::uint64_t begin = steps_[done_];
+  const std::size_t begin = stepBegin(done_);
   replaying_ = true;
-  for (std::uint64_t i = stepEnd(done_); i-- > begin;) {
-    const Recorded& r = recorded(i);
+  for (std::size_t i = stepEnd(done_); i-- > begin;) {
+    const Recorded& r = changes_[i];
     apply({r.edge, r.before});
   }
   replaying_ = false;
@@ -122,12 +129,12 @@ bool Board::undo() {
 bool Board::redo() {
   endStep();
   if (!canRedo()) return false;
-  const std::uint64_t begin = steps_[done_];
-  const std::uint64_t end = stepEnd(done_);
+  const std::size_t begin = stepBegin(done_);
+  const std::size_t end = stepEnd(done_);
   ++done_;
   replaying_ = true;
-  for (std::uint64_t i = begin; i < end; ++i) {
-    const Recorded& r = recorded(i);
+  for (std::size_t i = begin; i < end; ++i) {
+    const Recorded& r = changes_[i];
     apply({r.edge, r.after});
   }
   replaying_ = false;
@@ -135,23 +142,14 @@ bool Board::redo() {
   return true;
 }
 
-void Board::putBack(std::span<const Mark> marks) {
+void Board::putBack(std::span<const Mark> marks, bool solutionShown) {
   assert(static_cast<int>(marks.size()) == edgeCount());
   for (EdgeIndex e = 0; e < edgeCount(); ++e) {
     state_.marks[e] = marks[static_cast<std::size_t>(e)];
     lines_[static_cast<std::size_t>(e)] = state_.marks[e] == Mark::Line;
   }
-  changes_.clear();
-  steps_.clear();
-  pending_.clear();
-  dropped_ = 0;
-  done_ = 0;
-  open_ = false;
-  mistakes_ = findMistakes(*geometry_, state_.marks.span(), state_.clues.span());
-  mistakesBefore_ = mistakes_;
-  for (BoardObserver* o : observers_) o->replaced();
-  couldUndo_ = couldRedo_ = true;
-  tellHistory();
+  state_.solutionShown = solutionShown;
+  replace(findMistakes(*geometry_, state_.marks.span(), state_.clues.span()));
 }
 
 void Board::setPen(Mark pen) {

@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -110,15 +109,16 @@ class Board {
   // steps that could be redone before it stay. Returns whether any mark changed.
   bool cancelStep();
 
-  bool canUndo() const { return done_ > 0; }
+  bool canUndo() const { return done_ > firstStep_; }
   bool canRedo() const { return done_ < steps_.size(); }
   // Takes the latest step back (puts the step undone last down again); false when there is none.
   bool undo();
   bool redo();
 
-  // Puts the marks of a kept board down (one per edge), all at once and not as a step: the history
-  // starts empty here. Observers are told replaced().
-  void putBack(std::span<const Mark> marks);
+  // Puts the marks of a kept board down (one per edge), all at once and not as a step, with
+  // whether its solution had been shown: the history starts empty here. Observers are told
+  // replaced(), and nothing else.
+  void putBack(std::span<const Mark> marks, bool solutionShown);
 
   void setPen(Mark pen);
   // Idempotent: observers are told only the first time.
@@ -139,12 +139,14 @@ class Board {
 
   // Sets the mark and the derived state, without the history.
   void set(EdgeIndex e, Mark mark);
+  // Every mark may have changed: the history starts empty, the observers are told.
+  void replace(const Mistakes& mistakes);
   void commit();
   void tellHistory();
-  // The recorded change at absolute index `i` (counted since the board began).
-  const Recorded& recorded(std::uint64_t i) const { return changes_[i - dropped_]; }
-  std::uint64_t stepEnd(std::size_t step) const {
-    return step + 1 < steps_.size() ? steps_[step + 1] : dropped_ + changes_.size();
+  // The changes of step `step` (an index into steps_).
+  std::size_t stepBegin(std::size_t step) const { return steps_[step] - dropped_; }
+  std::size_t stepEnd(std::size_t step) const {
+    return step + 1 < steps_.size() ? stepBegin(step + 1) : changes_.size();
   }
 
   const BoardGeometry* geometry_;
@@ -154,11 +156,14 @@ class Board {
   Mistakes mistakesBefore_;
   std::vector<BoardObserver*> observers_;
 
-  // Every recorded change still kept, oldest first; steps_[k] is the absolute index where step k
-  // begins. The first done_ steps are in effect, the others were undone and can be redone.
-  std::deque<Recorded> changes_;
-  std::deque<std::uint64_t> steps_;
+  // The recorded changes still kept, oldest first, counted from dropped_ on; steps_[k] is where
+  // step k begins, counted from the board's first change. Steps before firstStep_ are dropped (and
+  // their changes once enough of them are, all at once); steps from firstStep_ to done_ are in
+  // effect, the rest were undone and can be redone.
+  std::vector<Recorded> changes_;
+  std::vector<std::uint64_t> steps_;
   std::uint64_t dropped_ = 0;
+  std::size_t firstStep_ = 0;
   std::size_t done_ = 0;
   // The open step's changes, recorded once it closes.
   std::vector<Recorded> pending_;

@@ -75,9 +75,8 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
 
   void restore(const SavedBoard& saved) {
     restoring_ = true;
-    board_->board().putBack(
-        {saved.marks.data(), static_cast<std::size_t>(board_->kenarlar.size())});
-    if (saved.solutionShown) board_->board().showSolution();
+    board_->board().putBack({saved.marks.data(), static_cast<std::size_t>(board_->kenarlar.size())},
+                            saved.solutionShown);
     restoring_ = false;
     if (clock_) clock_->resumeFrom(saved.elapsed, saved.solutionShown);
     save();

@@ -104,7 +104,7 @@ bool focusable(const GameObject& object) {
 GameObject* currentCell(const Scene& scene, const GameObject& grid) {
   if (GameObject* last = scene.lastFocusIn(grid)) return last;
   for (const auto& o : scene.objects()) {
-    if (focusable(*o) && gridOf(*o) == &grid) return o.get();
+    if (focusable(*o) && gridOf(*o) == &grid) return o;
   }
   return nullptr;
 }

@@ -100,30 +100,31 @@ class GameObject {
   PointerHandler* pointerHandler() const { return pointerHandler_; }
   void setPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
 
-  Image* image() const { return image_.get(); }
-  TextField* textField() const { return textField_.get(); }
-  Label* label() const { return label_.get(); }
-  PanelGroup* panelGroup() const { return panelGroup_.get(); }
-  Button* button() const { return button_.get(); }
-  const ParticleTemplate* particleTemplate() const { return particles_ ? &*particles_ : nullptr; }
-  Accessible* accessible() const { return accessible_.get(); }
+  Image* image() const { return pointer(image_); }
+  TextField* textField() const { return pointer(textField_); }
+  Label* label() const { return pointer(label_); }
+  PanelGroup* panelGroup() const { return pointer(panelGroup_); }
+  Button* button() const { return pointer(button_); }
+  const ParticleTemplate* particleTemplate() const { return pointer(particles_); }
+  Accessible* accessible() const { return pointer(accessible_); }
 
+  // Each component is held in the object itself: adding one allocates nothing of its own, and a
+  // second call replaces the first.
   Image& addImage(const Sprite* sprite = nullptr) {
-    image_ = std::make_unique<Image>(redraw_);
+    image_.emplace(redraw_);
     image_->setSprite(sprite);
     return *image_;
   }
-  TextField& addTextField() { return *(textField_ = std::make_unique<TextField>(redraw_)); }
-  Label& addLabel() { return *(label_ = std::make_unique<Label>(redraw_)); }
-  PanelGroup& addPanelGroup() { return *(panelGroup_ = std::make_unique<PanelGroup>(redraw_)); }
+  TextField& addTextField() { return textField_.emplace(redraw_); }
+  Label& addLabel() { return label_.emplace(redraw_); }
+  PanelGroup& addPanelGroup() { return panelGroup_.emplace(redraw_); }
   Button& addButton(std::function<void()> onClick) {
     raycastTarget_ = true;
-    return *(button_ = std::make_unique<Button>(redraw_, std::move(onClick)));
+    return button_.emplace(redraw_, std::move(onClick));
   }
   void setParticleTemplate(ParticleTemplate particles) { particles_ = particles; }
   Accessible& addAccessible(Role role, std::string name, int row = 0, int column = 0) {
-    accessible_ = std::make_unique<Accessible>(role, std::move(name), row, column);
-    return *accessible_;
+    return accessible_.emplace(role, std::move(name), row, column);
   }
 
  private:
@@ -137,13 +138,18 @@ class GameObject {
   std::vector<Vec2> hitShape_;
   Rect hitBounds_;
   PointerHandler* pointerHandler_ = nullptr;
-  std::unique_ptr<Image> image_;
-  std::unique_ptr<TextField> textField_;
-  std::unique_ptr<Label> label_;
-  std::unique_ptr<PanelGroup> panelGroup_;
-  std::unique_ptr<Button> button_;
+  template <typename T>
+  static T* pointer(const std::optional<T>& component) {
+    return component ? const_cast<T*>(&*component) : nullptr;
+  }
+
+  std::optional<Image> image_;
+  std::optional<TextField> textField_;
+  std::optional<Label> label_;
+  std::optional<PanelGroup> panelGroup_;
+  std::optional<Button> button_;
   std::optional<ParticleTemplate> particles_;
-  std::unique_ptr<Accessible> accessible_;
+  std::optional<Accessible> accessible_;
 };
 
 }  // namespace halka::platform

@@ -3,23 +3,30 @@
 namespace halka::platform {
 
 Scene::~Scene() {
-  // Behaviours go first, newest first, each taking its frame tasks with it; then the objects.
-  while (!behaviours_.empty()) behaviours_.pop_back();
-  while (!objects_.empty()) objects_.pop_back();
+  // Behaviours go first, newest first, each taking its frame tasks with it; then the objects. The
+  // memory goes with the arena.
+  while (!behaviours_.empty()) {
+    behaviours_.back()->~Behaviour();
+    behaviours_.pop_back();
+  }
+  while (!objects_.empty()) {
+    objects_.back()->~GameObject();
+    objects_.pop_back();
+  }
 }
 
 GameObject& Scene::create(std::string name, Rect rect, GameObject* parent) {
-  auto object = std::make_unique<GameObject>(std::move(name), rect, parent, redraw_);
-  GameObject& ref = *object;
-  objects_.push_back(std::move(object));
-  return ref;
+  GameObject* object = new (arena_.allocate(sizeof(GameObject), alignof(GameObject)))
+      GameObject(std::move(name), rect, parent, redraw_);
+  objects_.push_back(object);
+  return *object;
 }
 
 GameObject* Scene::find(std::string_view name) const {
   // Keys view the objects' own names, which live as long as the scene; the first object of a
   // name keeps it.
   for (; named_ < objects_.size(); ++named_) {
-    byName_.try_emplace(objects_[named_]->name(), objects_[named_].get());
+    byName_.try_emplace(objects_[named_]->name(), objects_[named_]);
   }
   const auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
@@ -50,11 +57,11 @@ GameObject* Scene::lastFocusIn(const GameObject& grid) const {
   return nullptr;
 }
 
-void Scene::attach(std::unique_ptr<Behaviour> behaviour, GameObject& object, ClassKey type) {
-  behaviour->object_ = &object;
-  behaviour->app_ = app_;
-  byType_[type].push_back(behaviour.get());
-  behaviours_.push_back(std::move(behaviour));
+void Scene::attach(Behaviour& behaviour, GameObject& object, ClassKey type) {
+  behaviour.object_ = &object;
+  behaviour.app_ = app_;
+  classes_.push_back(type);
+  behaviours_.push_back(&behaviour);
 }
 
 }  // namespace halka::platform

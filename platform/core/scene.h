@@ -10,6 +10,8 @@
 // takes a new look without being rebuilt. Main thread only.
 #pragma once
 
+#include <memory_resource>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +28,11 @@ namespace halka::platform {
 class Scene {
  public:
   Scene(std::string name, Application& app, RedrawFlag& redraw)
-      : name_(std::move(name)), app_(&app), redraw_(&redraw) {}
+      : name_(std::move(name)), app_(&app), redraw_(&redraw) {
+    objects_.reserve(256);
+    behaviours_.reserve(128);
+    classes_.reserve(128);
+  }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
@@ -55,10 +61,9 @@ class Scene {
   // Constructs a behaviour attached to `object`. Its Start runs when the scene starts.
   template <typename T, typename... Args>
   T& add(GameObject& object, Args&&... args) {
-    auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *behaviour;
-    attach(std::move(behaviour), object, classKey<T>());
-    return ref;
+    T* behaviour = new (arena_.allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    attach(*behaviour, object, classKey<T>());
+    return *behaviour;
   }
 
   // The first object with this name, or nullptr. The name index is built by the first search
@@ -66,7 +71,8 @@ class Scene {
   // board would otherwise pay for a few hundred sorted insertions on every load.
   GameObject* find(std::string_view name) const;
 
-  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // In creation order.
+  const std::vector<GameObject*>& objects() const { return objects_; }
 
   // The keyboard focus: an object of this scene, or none; platform/core/accessibility.h decides
   // where it may go and where it is while the object cannot be reached. Moving it marks a redraw,
@@ -76,21 +82,23 @@ class Scene {
   // The object last focused among the cells of `grid` (an object whose Accessible is a Grid), or
   // nullptr: a grid is one stop of the focus order, and the focus comes back where it left.
   GameObject* lastFocusIn(const GameObject& grid) const;
-  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  // In creation order.
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
   // The single live instance of exactly class T: the first one whose object is active.
   template <typename T>
   T* FindSingle() const {
-    const auto it = byType_.find(classKey<T>());
-    if (it == byType_.end()) return nullptr;
-    for (Behaviour* b : it->second) {
-      if (b->gameObject().activeInHierarchy()) return static_cast<T*>(b);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (classes_[i] == classKey<T>() && b->gameObject().activeInHierarchy()) {
+        return static_cast<T*>(b);
+      }
     }
     return nullptr;
   }
 
  private:
-  // One address per behaviour class, whichever file asks: the class's key in byType_, with no
+  // One address per behaviour class, whichever file asks: the class's key in classes_, with no
   // run-time type information (the browser build goes without).
   using ClassKey = const void*;
   template <typename T>
@@ -98,16 +106,22 @@ class Scene {
     static constexpr char key = 0;
     return &key;
   }
-  void attach(std::unique_ptr<Behaviour> behaviour, GameObject& object, ClassKey type);
+  void attach(Behaviour& behaviour, GameObject& object, ClassKey type);
 
+  // The scene's objects and behaviours live in memory of the scene's own, taken in a few large
+  // pieces and given back all at once when the scene ends: a board is a few hundred objects, and
+  // one allocation each would be most of the cost of loading it.
+  static constexpr std::size_t kFirstPiece = 64 * 1024;
+  std::pmr::monotonic_buffer_resource arena_{kFirstPiece};
   std::string name_;
   Application* app_;
   RedrawFlag* redraw_;
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::vector<GameObject*> objects_;
+  std::vector<Behaviour*> behaviours_;
   mutable std::map<std::string_view, GameObject*> byName_;
   mutable std::size_t named_ = 0;
-  std::map<ClassKey, std::vector<Behaviour*>> byType_;
+  // The class of each behaviour, in the order of behaviours_.
+  std::vector<ClassKey> classes_;
   GameObject* focus_ = nullptr;
   std::vector<std::pair<const GameObject*, GameObject*>> gridFocus_;
   Arrangement arrange_;

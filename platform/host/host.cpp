@@ -224,7 +224,7 @@ float secondsToNextFrame(const Application& app, std::optional<float> deadline, 
     return kFrameStep;
   }
   if (const Scene* scene = app.scene()) {
-    for (const std::unique_ptr<Behaviour>& behaviour : scene->behaviours()) {
+    for (const Behaviour* behaviour : scene->behaviours()) {
       if (behaviour->runningTasks() > 0) return kFrameStep;
     }
   }

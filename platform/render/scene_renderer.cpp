@@ -184,7 +184,7 @@ void buildFrame(const Application& app, ScreenSize screen, const AdOverlay& over
   list.begin(&kLetterbox, false);
   list.fill({0, 0, w, h}, theme.letterbox);
   if (const Scene* scene = app.scene()) {
-    for (const std::unique_ptr<GameObject>& object : scene->objects()) {
+    for (const GameObject* object : scene->objects()) {
       addObject(list, theme, *object, layout);
     }
   }

@@ -498,7 +498,7 @@ void Soak::tapAt(platform::Vec2 pixel) {
 void Soak::tapObject() {
   std::vector<GameObject*> live;
   for (const auto& o : scene().objects()) {
-    if (o->activeInHierarchy()) live.push_back(o.get());
+    if (o->activeInHierarchy()) live.push_back(o);
   }
   ASSERT_FALSE(live.empty());
   const GameObject& target = *live[pick(static_cast<int>(live.size()))];
@@ -521,7 +521,7 @@ void Soak::drag() {
   };
   std::vector<GameObject*> live;
   for (const auto& o : scene().objects()) {
-    if (o->activeInHierarchy() && o->button()) live.push_back(o.get());
+    if (o->activeInHierarchy() && o->button()) live.push_back(o);
   }
   const platform::Vec2 from =
       live.empty() || chance(20)

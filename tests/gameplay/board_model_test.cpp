@@ -224,8 +224,9 @@ TEST(BoardModel, ANewGameAndAKeptBoardStartWithAnEmptyHistory) {
   std::vector<Mark> kept(static_cast<std::size_t>(s.board.edgeCount()), Mark::Blank);
   kept[3] = Mark::Cross;
   kept[6] = Mark::Line;
-  s.board.putBack(kept);
+  s.board.putBack(kept, true);
   EXPECT_EQ(log.take(), (std::vector<std::string>{"replaced", "history --"}));
+  EXPECT_TRUE(s.board.state().solutionShown);
   EXPECT_EQ(s.board.mark(0), Mark::Blank);
   EXPECT_EQ(s.board.mark(3), Mark::Cross);
   EXPECT_TRUE(s.board.lines()[6]);
