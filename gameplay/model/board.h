@@ -144,7 +144,9 @@ class Board {
   void commit();
   void tellHistory();
   // The changes of step `step` (an index into steps_).
-  std::size_t stepBegin(std::size_t step) const { return steps_[step] - dropped_; }
+  std::size_t stepBegin(std::size_t step) const {
+    return static_cast<std::size_t>(steps_[step] - dropped_);
+  }
   std::size_t stepEnd(std::size_t step) const {
     return step + 1 < steps_.size() ? stepBegin(step + 1) : changes_.size();
   }

@@ -10,8 +10,9 @@
 // takes a new look without being rebuilt. Main thread only.
 #pragma once
 
-#include <memory_resource>
-
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,8 +112,26 @@ class Scene {
   // The scene's objects and behaviours live in memory of the scene's own, taken in a few large
   // pieces and given back all at once when the scene ends: a board is a few hundred objects, and
   // one allocation each would be most of the cost of loading it.
-  static constexpr std::size_t kFirstPiece = 64 * 1024;
-  std::pmr::monotonic_buffer_resource arena_{kFirstPiece};
+  class Arena {
+   public:
+    void* allocate(std::size_t size, std::size_t align) {
+      assert(align <= alignof(std::max_align_t));
+      std::size_t at = (used_ + align - 1) / align * align;
+      if (pieces_.empty() || at + size > kPiece) {
+        pieces_.push_back(std::make_unique<std::byte[]>(std::max(kPiece, size)));
+        at = 0;
+      }
+      used_ = at + size;
+      return pieces_.back().get() + at;
+    }
+
+   private:
+    // Each piece is aligned for any object, as new gives it.
+    static constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> pieces_;
+    std::size_t used_ = 0;
+  };
+  Arena arena_;
   std::string name_;
   Application* app_;
   RedrawFlag* redraw_;
