@@ -51,6 +51,7 @@ void BoardNarrator::Start() {
   }
   // A new language: every name is read again in it.
   app().scene()->onRestyle([this] {
+    cellPlaces_.clear();
     edgePlaces_.clear();
     if (gameObject().accessible()) gameObject().accessible()->setName(gridName());
     if (pen && pen->accessible()) pen->accessible()->setName(penName());
@@ -109,9 +110,15 @@ float BoardNarrator::elapsed() const {
   return clock ? clock->t : 0;
 }
 
-std::string BoardNarrator::cellPlace(int cell) const {
+const std::string& BoardNarrator::cellPlace(int cell) const {
   const BoardGeometry& g = board_->board().geometry();
-  return say(Text::SpokenCell, {rowLetter(g.cellLetter(cell)), std::to_string(g.cellDigit(cell))});
+  if (cellPlaces_.empty()) cellPlaces_.resize(static_cast<std::size_t>(g.cellCount()));
+  std::string& place = cellPlaces_[static_cast<std::size_t>(cell)];
+  if (place.empty()) {
+    place =
+        say(Text::SpokenCell, {rowLetter(g.cellLetter(cell)), std::to_string(g.cellDigit(cell))});
+  }
+  return place;
 }
 
 const std::string& BoardNarrator::edgePlace(EdgeIndex e) const {
@@ -217,7 +224,7 @@ void BoardNarrator::announceNewMistakes() {
       const bool crosses = now.tooManyCrosses[i] && !before.tooManyCrosses[i];
       if (!lines && !crosses) continue;
       const std::string clue = std::to_string(board.state().clues[cell]);
-      const std::string place = cellPlace(cell);
+      const std::string& place = cellPlace(cell);
       if (lines) app().announce(say(Text::MistakeLines, {clue, place}));
       if (crosses) app().announce(say(Text::MistakeCrosses, {clue, place}));
     }

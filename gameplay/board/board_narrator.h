@@ -58,8 +58,8 @@ class BoardNarrator : public platform::Behaviour, private BoardObserver {
   std::string say(Text id, std::initializer_list<std::string_view> values) const {
     return fill(text(app().language(), id), values);
   }
-  std::string cellPlace(int cell) const;
-  // An edge's place, worked out once per edge and language.
+  // A cell's and an edge's place, worked out once per cell or edge and language.
+  const std::string& cellPlace(int cell) const;
   const std::string& edgePlace(EdgeIndex e) const;
   std::string cornerPlace(int point) const;
   std::string markName(Mark mark) const;
@@ -71,6 +71,7 @@ class BoardNarrator : public platform::Behaviour, private BoardObserver {
   void announceNewMistakes();
 
   BoardControllerBase* board_ = nullptr;
+  mutable std::vector<std::string> cellPlaces_;
   mutable std::vector<std::string> edgePlaces_;
 };
 

@@ -8,6 +8,8 @@
 // keeps its size for its state whenever the screen is arranged again. Main thread only.
 #pragma once
 
+#include <type_traits>
+
 #include "gameplay/board/board_controller.h"
 #include "gameplay/model/board_row.h"
 #include "gameplay/model/mistakes.h"
@@ -46,20 +48,31 @@ class MistakeDisplay : public platform::Behaviour, private BoardObserver {
   // Shows what differs from `before`, or everything.
   void show(const Mistakes* before) {
     const Mistakes& now = board_->board().mistakes();
-    for (int i = 0; i < dots.size(); ++i) {
-      const auto p = static_cast<std::size_t>(i);
-      if (!before || now.dots[p] != before->dots[p]) showDot(i, now.dots[p]);
+    const auto changed = [before](const auto& is, const auto& was) {
+      return before ? is ^ was : std::remove_cvref_t<decltype(is)>().set();
+    };
+    if (const auto dotsChanged = changed(now.dots, before ? before->dots : now.dots);
+        dotsChanged.any()) {
+      for (int i = 0; i < dots.size(); ++i) {
+        if (dotsChanged[static_cast<std::size_t>(i)]) {
+          showDot(i, now.dots[static_cast<std::size_t>(i)]);
+        }
+      }
     }
-    for (int k = 0; k < clueFields.size(); ++k) {
-      if (clueFields[k]) clueFields[k]->setError(now.clues[static_cast<std::size_t>(k)]);
+    if (const auto cluesChanged = changed(now.clues, before ? before->clues : now.clues);
+        cluesChanged.any()) {
+      for (int k = 0; k < clueFields.size(); ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (cluesChanged[i] && clueFields[k]) clueFields[k]->setError(now.clues[i]);
+      }
     }
     const EdgeSet shown = now.lines | now.linesAtDots;
-    const EdgeSet changed =
-        before ? shown ^ (before->lines | before->linesAtDots) : EdgeSet().set();
-    if (changed.none()) return;
+    const EdgeSet linesChanged =
+        changed(shown, before ? before->lines | before->linesAtDots : shown);
+    if (linesChanged.none()) return;
     for (EdgeIndex e = 0; e < board_->kenarlar.size(); ++e) {
       const auto i = static_cast<std::size_t>(e);
-      if (platform::GameObject* tile = board_->kenarlar[e]; tile && changed[i]) {
+      if (platform::GameObject* tile = board_->kenarlar[e]; tile && linesChanged[i]) {
         tile->setError(shown[i]);
       }
     }
