@@ -193,8 +193,8 @@ function withLocalGame(use) {
 
 // A dump's colour in eight-bit channels, as the painters draw it: [r, g, b, a].
 const rgb8 = (colour) => colour.map((c) => Math.round(c * 255));
-// The light theme's finished clock (platform/ui/theme.h), in eight-bit channels.
-const kFinishedClock = [0xb7, 0x1c, 0x1c, 255];
+// The finished clock, opaque red in both themes (platform/ui/theme.h), in eight-bit channels.
+const kFinishedClock = [255, 0, 0, 255];
 
 module.exports = {site, serve, launch, withLocalGame, poll, waitFor, isStarted, started, freshPage,
                   waitScene, touch, object, solution, recordFrames, rgb8, kFinishedClock};
