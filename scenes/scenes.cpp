@@ -220,6 +220,7 @@ struct BoardObjects {
   GameObject* bravoTime = nullptr;
   GameObject* solution = nullptr;
   GameObject* solutionImage = nullptr;
+  EdgeRow<GameObject*> solutionLines;
   ButtonParts closeSolution{};
 
   void arrange(Vec2 area) const {
@@ -252,9 +253,11 @@ struct BoardObjects {
       const GridPoint from = g.point(g.edgeEnds(e).first);
       const Vec2 a = point(from.letter, from.digit);
       const bool horizontal = g.edgeCoord(e).orientation == Orientation::Horizontal;
-      tiles[e]->setRect(horizontal ? Rect{a.x, a.y - thickness / 2, cell, thickness}
-                                   : Rect{a.x - thickness / 2, a.y, thickness, cell});
+      const Rect bar = horizontal ? Rect{a.x, a.y - thickness / 2, cell, thickness}
+                                  : Rect{a.x - thickness / 2, a.y, thickness, cell};
+      tiles[e]->setRect(bar);
       tiles[e]->setHitShape(edgeHitShape(g, e, point, cell));
+      if (e < solutionLines.size()) solutionLines[e]->setRect(bar);
     }
     const float dot = cell * 0.14f;
     for (int i = 0; i < g.pointCount(); ++i) {
@@ -277,12 +280,27 @@ Base& addFor(Scene& s, GameObject& o, Level level) {
   return s.add<Hard>(o);
 }
 
-void buildBoard(Scene& s, Progress& progress, Level level) {
-  const BoardGeometry& g = geometry(level);
+// What a board scene plays: a level's catalogue, or one puzzle of no level.
+struct BoardKind {
+  std::optional<Level> level;
+  const Puzzle* puzzle = nullptr;
+};
+
+// The object `o` with the class `kind` names for it: a level's own, or the shared one.
+template <typename Easy, typename Hard, typename Base, typename... Args>
+Base& addFor(Scene& s, GameObject& o, const BoardKind& kind, Args&&... args) {
+  if (!kind.level) return s.add<Base>(o, std::forward<Args>(args)...);
+  return addFor<Easy, Hard, Base>(s, o, *kind.level);
+}
+
+void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
+  const BoardGeometry& g =
+      kind.level ? geometry(*kind.level) : geometryOf(kind.puzzle->cellsPerSide);
   const platform::Sprite& blank = picture(s, "blank");
   const platform::Sprite& line = picture(s, "line");
   const platform::Sprite& cross = picture(s, "cross");
-  BoardObjects o(g);
+  const auto objects = std::make_shared<BoardObjects>(g);
+  BoardObjects& o = *objects;
 
   o.paper = &background(s, "Background", &Theme::paper);
 
@@ -290,7 +308,9 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   o.top = &panel(s, "topPanel", true, false);
   o.board = &s.create("Board", {}, o.top);
   BoardControllerBase& controller =
-      addFor<BaslangicSc, BaslangicScHard, BoardControllerBase>(s, *o.board, level);
+      kind.level
+          ? addFor<BaslangicSc, BaslangicScHard, BoardControllerBase>(s, *o.board, *kind.level)
+          : s.add<BoardControllerBase>(*o.board, *kind.puzzle, kFreeBoardScene);
   controller.siyah = &line;
   controller.kirmizi = &cross;
   controller.blank = &blank;
@@ -322,7 +342,7 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   history.redoButton = o.redo.button;
 
   o.clock = &label(s, "gecenZaman", "0:0", 80, o.top);
-  TimeDisplay& clock = addFor<ZamanGosterSimple, ZamanGosterC, TimeDisplay>(s, *o.clock, level);
+  TimeDisplay& clock = addFor<ZamanGosterSimple, ZamanGosterC, TimeDisplay>(s, *o.clock, kind);
   clock.gecenZaman = o.clock->label();
   controller.clock = &clock;
   // A finished clock keeps its own colour through a change of theme.
@@ -348,7 +368,7 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   highlight.addImage(&picture(s, "button"));
   GameObject& pen = s.create("Pen", {}, o.top);
   pen.addImage(&line);
-  EdgeTile& penTile = addFor<AnaScript, AnaScriptHard, EdgeTile>(s, pen, level);
+  EdgeTile& penTile = addFor<AnaScript, AnaScriptHard, EdgeTile>(s, pen, kind);
   penTile.siyah = &line;
   penTile.kirmizi = &cross;
   penTile.board = &controller;
@@ -377,7 +397,7 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
     GameObject& tile = s.create(g.tileName(e), {}, o.board);
     tile.addImage(&blank);
     tile.setPointerHandler(&drag);
-    EdgeTile& behaviour = addFor<AnaScript, AnaScriptHard, EdgeTile>(s, tile, level);
+    EdgeTile& behaviour = addFor<AnaScript, AnaScriptHard, EdgeTile>(s, tile, kind);
     behaviour.asli = &blank;
     behaviour.cizimGO = &pen;
     behaviour.board = &controller;
@@ -416,6 +436,16 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
       [&controller] { controller.SonucGosterKapat(); }, o.solution);
   controller.cozumPanel = o.solution->panelGroup();
   controller.cozumPanelim = o.solutionImage;
+  if (!kind.level) {
+    // A puzzle of no level has no solution picture: its loop is drawn over the panel's board.
+    o.solutionLines = EdgeRow<GameObject*>(g.edgeCount());
+    for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
+      o.solutionLines[e] = &s.create("solution" + g.tileName(e), {}, o.solution);
+      o.solutionLines[e]->addImage(&line);
+      o.solutionLines[e]->setActive(false);
+      controller.solutionLines[e] = o.solutionLines[e];
+    }
+  }
 
   GameObject& particles = s.create("m_particle", {});
   particles.setActive(false);
@@ -437,12 +467,31 @@ void buildBoard(Scene& s, Progress& progress, Level level) {
   addAdvertising(s, true, true);
 
   // Last, so that its Start follows the game start and the clock's.
-  BoardKeeper& keeper = s.add<BoardKeeper>(*o.board);
-  keeper.serve(controller, clock);
-  keeper.progress = &progress;
-  keeper.bravoTime = o.bravoTime->label();
+  if (kind.level) {
+    BoardKeeper& keeper = s.add<BoardKeeper>(*o.board);
+    keeper.serve(controller, clock);
+    keeper.progress = &progress;
+    keeper.bravoTime = o.bravoTime->label();
+  }
 
-  s.onArrange([o](Vec2 area) { o.arrange(area); });
+  s.onArrange([objects](Vec2 area) { objects->arrange(area); });
+}
+
+// The board scene of a puzzle of no level, or, without one, a way back to the menu.
+void buildFreeBoard(Scene& s, Progress& progress) {
+  if (const Puzzle* puzzle = progress.freePuzzle()) {
+    buildBoard(s, progress, {.level = std::nullopt, .puzzle = puzzle});
+    return;
+  }
+  GameObject& paper = background(s, "Background", &Theme::paper);
+  GameObject& back = s.create("GeriDon", {});
+  GeriDon& geriDon = s.add<GeriDon>(back);
+  const ButtonParts menu =
+      button(s, "AnaMenuyeGit", "button", Text::Back, [&geriDon] { geriDon.AnaMenuyeGit(); });
+  s.onArrange([&paper, menu](Vec2 area) {
+    paper.setRect(wholeArea(area));
+    menu.place(centredAt({area.x / 2, area.y / 2}, kWideButton));
+  });
 }
 
 }  // namespace
@@ -569,8 +618,10 @@ void registerAll(platform::Application& app) {
                     [progress](Scene& s) { buildPuzzles(s, *progress); });
   for (const Level level : kLevels) {
     app.registerScene(std::string(levelTable(level).boardScene),
-                      [progress, level](Scene& s) { buildBoard(s, *progress, level); });
+                      [progress, level](Scene& s) { buildBoard(s, *progress, {.level = level}); });
   }
+  app.registerScene(std::string(kFreeBoardScene),
+                    [progress](Scene& s) { buildFreeBoard(s, *progress); });
 }
 
 platform::host::Game theGame() {

@@ -36,9 +36,29 @@ BoardControllerBase::BoardControllerBase(Level level)
   board_.subscribe(*this);
 }
 
+BoardControllerBase::BoardControllerBase(const Puzzle& puzzle, std::string_view scene)
+    : kenarlar(geometryOf(puzzle.cellsPerSide).edgeCount()),
+      ipuclari(geometryOf(puzzle.cellsPerSide).cellCount()),
+      solutionLines(geometryOf(puzzle.cellsPerSide).edgeCount()),
+      table_(nullptr),
+      dizilerim(nullptr),
+      dizilerimFinal(nullptr),
+      puzzle_(&puzzle),
+      scene_(scene),
+      dizi(geometryOf(puzzle.cellsPerSide).cellCount()),
+      diziFinal(geometryOf(puzzle.cellsPerSide).pointCount()),
+      loggedEdge_(kNoEdge),
+      board_(puzzle.cellsPerSide) {
+  board_.subscribe(*this);
+}
+
 void BoardControllerBase::Start() {
   toplamSiyah = 0;
   varSiyahKenar = 0;
+  if (!table_) {
+    copyPuzzle();
+    return;
+  }
   platform::SettingsStore& settings = app().settings();
   bool fresh = true;
   if (settings.getInt(kReplayKey) == kReplayMarker) {
@@ -71,6 +91,18 @@ void BoardControllerBase::Start() {
   CellRow<std::int8_t> clues(dizi.size());
   for (int k = 0; k < dizi.size(); ++k) clues[k] = clueNumber(dizi[k]);
   board_.reset(table_->cellsPerSide, clues.span(), solutionEdges_);
+}
+
+void BoardControllerBase::copyPuzzle() {
+  const BoardGeometry& g = geometryOf(puzzle_->cellsPerSide);
+  for (int k = 0; k < dizi.size(); ++k) dizi[k] = clueText(puzzle_->clues[k]);
+  doluSayisi = 0;
+  for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
+    if (puzzle_->solution[static_cast<std::size_t>(e)]) diziFinal[doluSayisi++] = g.edgeName(e);
+  }
+  solutionEdges_ = puzzle_->solution;
+  EkranaGoster();
+  board_.reset(puzzle_->cellsPerSide, puzzle_->clues.span(), solutionEdges_);
 }
 
 Mark BoardControllerBase::markOf(const platform::Sprite* picture) const {
@@ -181,9 +213,16 @@ void BoardControllerBase::SonucGoster() {
   if (topPanel) topPanel->hide();
   if (ustPanel) ustPanel->hide();
   if (cozumPanel) cozumPanel->show();
-  const std::string path = std::string(table_->picturePrefix) + std::to_string(rastgeleSayi);
-  if (cozumPanelim && cozumPanelim->image()) {
-    cozumPanelim->image()->setSprite(app().resources().load(path));
+  if (table_) {
+    const std::string path = std::string(table_->picturePrefix) + std::to_string(rastgeleSayi);
+    if (cozumPanelim && cozumPanelim->image()) {
+      cozumPanelim->image()->setSprite(app().resources().load(path));
+    }
+  } else {
+    for (EdgeIndex e = 0; e < solutionLines.size(); ++e) {
+      if (solutionLines[e])
+        solutionLines[e]->setActive(solutionEdges_[static_cast<std::size_t>(e)]);
+    }
   }
   board_.showSolution();
 }
@@ -195,9 +234,10 @@ void BoardControllerBase::SonucGosterKapat() {
 }
 
 void BoardControllerBase::YenidenAc() {
-  app().settings().setInt(kReplayKey, kReplayMarker);
+  // A board of no level plays its puzzle again from where it came (the scene's builder keeps it).
+  if (table_) app().settings().setInt(kReplayKey, kReplayMarker);
   requestInterstitial();
-  app().loadScene(table_->boardScene);
+  app().loadScene(table_ ? table_->boardScene : scene_);
 }
 
 void BoardControllerBase::LoadTheGame() {

@@ -1,10 +1,12 @@
 // The board controller of a board scene: BaslangicSc on the easy board, BaslangicScHard on the hard
-// one, each a thin shell over BoardControllerBase, which takes its level's row of the level table.
+// one, each a thin shell over BoardControllerBase, which takes its level's row of the level table;
+// and BoardControllerBase itself on a board of a puzzle of no level (generated, daily, shared).
 //
 // One lives in each board scene and owns the scene's Board (gameplay/model/board.h), which the
-// scene builder hands to every other part of the scene. At start it picks the puzzle (a replay of
-// the stored one, or a fresh random one), copies its clue row and solution row out of the level's
-// shared catalogues, shows the clues and gives the Board its puzzle. It draws the Board: each edge
+// scene builder hands to every other part of the scene. At start a level's controller picks the
+// puzzle (a replay of the stored one, or a fresh random one) and copies its clue row and solution
+// row out of the level's shared catalogues; another takes the rows from the puzzle it was made
+// with. Either shows the clues and gives the Board its puzzle. It draws the Board: each edge
 // tile shows its edge's mark as a picture (blank, `siyah` the line, `kirmizi` the cross). After
 // every tap on an edge the tile runs Tamammi, which counts the lined edges against the solution
 // and starts the celebration when they are exactly the solution. The board's buttons run the
@@ -22,6 +24,7 @@
 #include "gameplay/model/board_row.h"
 #include "gameplay/model/geometry.h"
 #include "gameplay/model/level.h"
+#include "gameplay/model/puzzle.h"
 #include "platform/core/application.h"
 
 namespace halka {
@@ -36,6 +39,8 @@ class TimeDisplay;
 class BoardControllerBase : public platform::Behaviour, private BoardObserver {
  public:
   explicit BoardControllerBase(Level level);
+  // A board of `puzzle`, in the scene `scene` (which replay loads again).
+  BoardControllerBase(const Puzzle& puzzle, std::string_view scene);
 
   // Scene references, wired by the board scene.
   platform::PanelGroup* bravoPanel = nullptr;
@@ -54,6 +59,9 @@ class BoardControllerBase : public platform::Behaviour, private BoardObserver {
   // The blank mark, and the board's time display (which the celebration and the solution stop).
   const platform::Sprite* blank = nullptr;
   TimeDisplay* clock = nullptr;
+  // On a board of no level, which has no solution picture: one line picture per edge over the
+  // solution panel's board, of which the solution's are shown with the solution.
+  EdgeRow<platform::GameObject*> solutionLines;
 
   // State of the completion check.
   bool isimVar = false;
@@ -76,8 +84,9 @@ class BoardControllerBase : public platform::Behaviour, private BoardObserver {
 
   Board& board() { return board_; }
   const Board& board() const { return board_; }
-  Level level() const { return table_->level; }
-  const LevelTable& table() const { return *table_; }
+  // The level's row of the level table; nullptr on a board of no level.
+  const LevelTable* levelRow() const { return table_; }
+  Level level() const { return table_ ? table_->level : Level::Easy; }
 
   // The mark a picture shows (a picture that is none of the three reads as blank), and the
   // picture of a mark.
@@ -96,9 +105,14 @@ class BoardControllerBase : public platform::Behaviour, private BoardObserver {
   void requestInterstitial();
   void stopClock();
 
+  void copyPuzzle();
+
   const LevelTable* table_;
   const TextCatalogue* dizilerim;
   const TextCatalogue* dizilerimFinal;
+  // A board of no level: its puzzle and its scene.
+  const Puzzle* puzzle_ = nullptr;
+  std::string_view scene_;
   CellRow<std::string_view> dizi;
   PointRow<std::string_view> diziFinal;
   // The edges whose names stand in diziFinal: the search of a board edge's name is one bit test.

@@ -40,6 +40,14 @@ class BoardRow {
   constexpr std::span<T> span() { return {begin(), end()}; }
   constexpr std::span<const T> span() const { return {begin(), end()}; }
 
+  friend constexpr bool operator==(const BoardRow& a, const BoardRow& b) {
+    if (a.size_ != b.size_) return false;
+    for (int i = 0; i < a.size_; ++i) {
+      if (!(a[i] == b[i])) return false;
+    }
+    return true;
+  }
+
  private:
   std::array<T, Capacity> items_{};
   int size_ = 0;

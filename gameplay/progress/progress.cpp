@@ -53,6 +53,12 @@ std::optional<SavedBoard> Progress::takeRestore(Level level, int puzzle) {
   return saved_;
 }
 
+void Progress::playPuzzle(Puzzle puzzle) {
+  restoreRequested_ = false;
+  free_ = std::move(puzzle);
+  app_.loadScene(kFreeBoardScene);
+}
+
 std::string Progress::recordsJson() const {
   std::string out = "{";
   for (const Level level : {Level::Easy, Level::Hard}) {

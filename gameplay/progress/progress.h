@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "gameplay/model/level.h"
+#include "gameplay/model/puzzle.h"
 #include "gameplay/progress/records.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/core/application.h"
@@ -26,6 +27,8 @@
 namespace halka {
 
 inline constexpr std::string_view kPuzzlesScene = "Puzzles";
+// The board of a puzzle of no level (generated, daily, shared).
+inline constexpr std::string_view kFreeBoardScene = "BoardScene";
 
 class Progress {
  public:
@@ -54,6 +57,11 @@ class Progress {
   // for it. The request is taken either way, so it never reaches a later board.
   std::optional<SavedBoard> takeRestore(Level level, int puzzle);
 
+  // Plays `puzzle`, of no level, on the free board scene; it stays the free board's puzzle (replay
+  // plays it again) until another is played.
+  void playPuzzle(Puzzle puzzle);
+  const Puzzle* freePuzzle() const { return free_ ? &*free_ : nullptr; }
+
   // The state dump's "records": {"easy": {"0": {"solved": true, "best": 42, "solves": 1}, …},
   // "hard": {…}}, solved puzzles only, best null when none; and "saved": {"level": "easy",
   // "index": 12} or null.
@@ -67,6 +75,7 @@ class Progress {
   Records records_;
   std::optional<SavedBoard> saved_;
   bool restoreRequested_ = false;
+  std::optional<Puzzle> free_;
 };
 
 }  // namespace halka

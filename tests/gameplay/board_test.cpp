@@ -10,6 +10,7 @@
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/edge_tile.h"
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/progress/progress_menu.h"
 #include "shell/ana_ekran.h"
 #include "tests/game_fixture.h"
 
@@ -28,7 +29,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {{Level::Easy, kEasyLevel.boardScene},
                              {Level::Hard, kHardLevel.boardScene}};
 
-std::string levelName(Level level) {
+std::string caseName(Level level) {
   return level == Level::Easy ? "Easy" : "Hard";
 }
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
             StartCase{"ReplayOfNegative", 987654321, -1, {}, 0},
             StartCase{"ReplayOfHugeIndex", 987654321, 987654321, {}, 0})),
     [](const auto& tp) {
-      return levelName(std::get<0>(tp.param).level) + std::get<1>(tp.param).what;
+      return caseName(std::get<0>(tp.param).level) + std::get<1>(tp.param).what;
     });
 
 TEST(GameStart, ReplayOfIndexBeyondTheHardLevelStillPlaysThatEasyPuzzle) {
@@ -366,7 +367,7 @@ TEST_P(CompletionTest, AnExtraLineKeepsItUnsolvedAndRemovingItSolves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLevels, CompletionTest, ::testing::ValuesIn(kLevels),
-                         [](const auto& tp) { return levelName(tp.param.level); });
+                         [](const auto& tp) { return caseName(tp.param.level); });
 
 TEST(Completion, TheLogLineShowsTheRunningCountsAtB32KP) {
   // A puzzle whose loop holds A12KP and B32KP but not A22KP.
@@ -541,6 +542,69 @@ TEST(Leaving, BackGoesToTheMenuAndQuitKeepsTheStore) {
   game.tap("QuitFromApp");
   EXPECT_TRUE(game.app.quitRequested());
   EXPECT_EQ(game.settings.entries(), keys);
+}
+
+// ---- Boards of no level --------------------------------------------------------------------
+
+// A puzzle of `n` cells a side whose loop runs round the block of the top-left `k` × `k` cells,
+// with every cell's clue given.
+Puzzle blockPuzzle(int n, int k) {
+  const BoardGeometry& g = geometryOf(n);
+  Puzzle p{.cellsPerSide = n, .clues = CellRow<std::int8_t>(g.cellCount()), .solution = {}};
+  for (int r = 0; r < k; ++r) {
+    for (int c = 1; c <= k; ++c) {
+      for (const EdgeIndex e : g.cellSides(g.cellIndex(r, c)).all()) p.solution.flip(e);
+    }
+  }
+  for (int cell = 0; cell < g.cellCount(); ++cell) {
+    int sides = 0;
+    for (const EdgeIndex e : g.cellSides(cell).all()) sides += p.solution[e];
+    p.clues[cell] = static_cast<std::int8_t>(sides);
+  }
+  return p;
+}
+
+// Any size plays with the same board: its edges named as the catalogue names them (two digits past
+// eight cells), its clues shown, a solve celebrated, replay playing it again, its solution drawn.
+TEST(FreeBoard, AnySizePlaysTheSameWay) {
+  for (const int n : {3, 7, 10}) {
+    SCOPED_TRACE(n);
+    Game game;
+    game.load("AnaEkran");
+    const Puzzle puzzle = blockPuzzle(n, 2);
+    game.single<MenuProgress>().progress->playPuzzle(puzzle);
+    game.frame();
+    ASSERT_EQ(game.app.scene()->name(), "BoardScene");
+    const BoardGeometry& g = geometryOf(n);
+    EXPECT_EQ(game.text("a1IF"), "2");
+    EXPECT_EQ(game.text(g.clueFieldName(g.cellCount() - 1)), "0");
+    for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
+      if (puzzle.solution[e]) game.tap(g.tileName(e));
+    }
+    EXPECT_TRUE(game.object("bravoPanel").panelGroup()->shown());
+    EXPECT_TRUE(game.single<BoardControllerBase>().board().state().solved);
+    game.wait(2.1f);
+    game.tap("YenidenAc");
+    ASSERT_EQ(game.app.scene()->name(), "BoardScene");
+    EXPECT_EQ(game.sprite(g.tileName(0)), "blank");
+    EXPECT_EQ(game.single<BoardControllerBase>().board().state().solution, puzzle.solution);
+    game.tap("SonucGoster");
+    for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
+      EXPECT_EQ(game.object("solution" + g.tileName(e)).activeInHierarchy(),
+                static_cast<bool>(puzzle.solution[e]))
+          << g.tileName(e);
+    }
+    if (n == 10) {
+      EXPECT_EQ(game.object("dotK11").name(), "dotK11");
+    }
+  }
+}
+
+TEST(FreeBoard, WithoutAPuzzleTheSceneLeadsBackToTheMenu) {
+  Game game;
+  game.load("BoardScene");
+  game.tap("AnaMenuyeGit");
+  EXPECT_EQ(game.app.scene()->name(), "AnaEkran");
 }
 
 }  // namespace
