@@ -50,8 +50,8 @@ void buildMenu(Scene& s, Progress& progress) {
   mp.progress = &progress;
   const ButtonParts resume = button(
       s, "Continue", "button", Text::Continue, [&mp] { mp.Continue(); }, nullptr, false, 56);
-  // Two columns: the levels with their counts beneath, then the other four.
-  const std::array<ButtonParts, 6> buttons{
+  // Two columns: the levels with their counts beneath, then the other five.
+  const std::array<ButtonParts, 7> buttons{
       button(
           s, "LoadTheLevelEasy", "button", Text::Easy, [&sc] { sc.LoadTheLevelEasy(); }, nullptr,
           false, 52),
@@ -64,32 +64,41 @@ void buildMenu(Scene& s, Progress& progress) {
           s, "LoadInfoPage", "button", Text::HowToPlay, [&sc] { sc.LoadInfoPage(); }, nullptr,
           false, 52),
       button(
-          s, "Theme", "button", std::nullopt, [&mp] { mp.NextTheme(); }, nullptr, false, 48),
+          s, "Theme", "button", std::nullopt, [&mp] { mp.NextTheme(); }, nullptr, false, 44),
+      button(
+          s, "Language", "button", std::nullopt, [&mp] { mp.NextLanguage(); }, nullptr, false, 44),
       button(
           s, "QuitFromApp", "button", Text::MenuQuit, [&sc] { sc.QuitFromApp(); }, nullptr, false,
           52),
   };
   GameObject& solvedEasy = label(s, "SolvedEasy", std::string(), 40);
   GameObject& solvedHard = label(s, "SolvedHard", std::string(), 40);
+  GameObject& notice = readAloud(s, label(s, "StorageNotice", Text::CannotSave, 40), Role::Text);
+  notice.setActive(false);
   mp.continueButton = resume.button;
+  mp.themeButton = buttons[4].button;
   mp.themeCaption = buttons[4].captionLabel();
+  mp.languageButton = buttons[5].button;
+  mp.languageCaption = buttons[5].captionLabel();
   mp.solvedEasy = solvedEasy.label();
   mp.solvedHard = solvedHard.label();
+  mp.storageNotice = &notice;
   s.onRestyle([&mp] { mp.refresh(); });
   addAdvertising(s, false, true);
 
   const bool resumable = progress.saved().has_value();
-  s.onArrange(
-      [&paper, &title, &subtitle, resume, buttons, &solvedEasy, &solvedHard, resumable](Vec2 area) {
-        const MenuScreen m = menuScreen(area, resumable);
-        paper.setRect(wholeArea(area));
-        title.setRect(m.title);
-        subtitle.setRect(m.subtitle);
-        if (resumable) resume.place(m.resume);
-        for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i].place(m.buttons[i]);
-        solvedEasy.setRect(m.solvedEasy);
-        solvedHard.setRect(m.solvedHard);
-      });
+  s.onArrange([&paper, &title, &subtitle, resume, buttons, &solvedEasy, &solvedHard, &notice,
+               resumable](Vec2 area) {
+    const MenuScreen m = menuScreen(area, resumable);
+    paper.setRect(wholeArea(area));
+    title.setRect(m.title);
+    subtitle.setRect(m.subtitle);
+    notice.setRect(m.notice);
+    if (resumable) resume.place(m.resume);
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i].place(m.buttons[i]);
+    solvedEasy.setRect(m.solvedEasy);
+    solvedHard.setRect(m.solvedHard);
+  });
 }
 
 void buildInfo(Scene& s) {
@@ -500,7 +509,7 @@ MenuScreen menuScreen(Vec2 area, bool resumable) {
   constexpr float kTitle = 220, kSubtitle = 90, kTitleGap = 110;
   constexpr float kHeading = kTitle + kSubtitle;
   const float rows =
-      3 * kMenuButton.y + kMenuCount + 2 * kMenuGap + (resumable ? kMenuButton.y + kMenuGap : 0);
+      4 * kMenuButton.y + kMenuCount + 3 * kMenuGap + (resumable ? kMenuButton.y + kMenuGap : 0);
   Vec2 heading, column;
   if (platform::isUpright(area)) {
     // The title over the buttons, the whole block in the middle of the space above the banner.
@@ -515,6 +524,7 @@ MenuScreen menuScreen(Vec2 area, bool resumable) {
   const float headingTop = heading.y - kHeading / 2;
   m.title = {heading.x - 450, headingTop, 900, kTitle};
   m.subtitle = {heading.x - 450, headingTop + kTitle, 900, kSubtitle};
+  m.notice = {heading.x - 450, headingTop + kHeading + 10, 900, kTitleGap - 20};
   float y = column.y - rows / 2;
   const float wide = 2 * kMenuButton.x + kMenuGap;
   if (resumable) {
@@ -534,6 +544,7 @@ MenuScreen menuScreen(Vec2 area, bool resumable) {
     }
     y += kMenuGap;
   }
+  m.buttons[6] = {column.x - kMenuButton.x / 2, y, kMenuButton.x, kMenuButton.y};
   return m;
 }
 

@@ -39,12 +39,13 @@ inline constexpr float kBannerStrip = 170;
 // Where the parts of the main menu sit in a reference area of `area` units: the title over the
 // buttons upright, beside them sideways. The buttons are in two columns: the Continue button (only
 // while a board is saved: `resumable`) across both, then the two levels with their solved counts
-// beneath, then the puzzle list and the information page, then the theme and quit.
+// beneath, then the puzzle list and the information page, then the theme and the language, then
+// quit in the middle. The storage notice goes beneath the subtitle.
 struct MenuScreen {
-  platform::Rect title, subtitle;
+  platform::Rect title, subtitle, notice;
   platform::Rect resume;
-  // LoadTheLevelEasy, LoadTheLevelHard, Puzzles, LoadInfoPage, Theme, QuitFromApp.
-  std::array<platform::Rect, 6> buttons;
+  // LoadTheLevelEasy, LoadTheLevelHard, Puzzles, LoadInfoPage, Theme, Language, QuitFromApp.
+  std::array<platform::Rect, 7> buttons;
   platform::Rect solvedEasy, solvedHard;
 };
 MenuScreen menuScreen(platform::Vec2 area, bool resumable);

@@ -26,6 +26,11 @@ constexpr Entry kTexts[] = {
     {Text::ThemeSystem, "Theme: system", "Tema: sistem"},
     {Text::ThemeLight, "Theme: light", "Tema: açık"},
     {Text::ThemeDark, "Theme: dark", "Tema: koyu"},
+    {Text::LanguageSystem, "Language: system", "Dil: sistem"},
+    {Text::LanguageEnglish, "Language: English", "Dil: English"},
+    {Text::LanguageTurkish, "Language: Türkçe", "Dil: Türkçe"},
+    {Text::CannotSave, "Progress can't be saved on this device",
+     "İlerleme bu cihazda kaydedilemiyor"},
     {Text::SolvedCount, "Solved {} / {}", "Çözülen {} / {}"},
     {Text::InfoTitle, "How to play", "Nasıl oynanır"},
     {Text::InfoLine1, "Tap an edge between two dots to draw a line on it.",
@@ -55,6 +60,9 @@ constexpr Entry kTexts[] = {
     {Text::SolveTime, "Time {}", "Süre {}"},
     {Text::NewBest, "New best: {}", "Yeni rekor: {}"},
     {Text::PuzzleSolvedMark, "✓", "✓"},
+    {Text::SpokenTileBest, "{} puzzle {}, solved, best {}", "{} bulmaca {}, çözüldü, en iyi {}"},
+    {Text::SpokenTileSolved, "{} puzzle {}, solved", "{} bulmaca {}, çözüldü"},
+    {Text::SpokenTileUnsolved, "{} puzzle {}, not solved", "{} bulmaca {}, çözülmedi"},
     {Text::SpokenLevelEasy, "Easy", "Kolay"},
     {Text::SpokenLevelHard, "Hard", "Zor"},
     {Text::SpokenBoard, "{} puzzle {}, {} by {}", "{} bulmaca {}, {} × {}"},
@@ -161,6 +169,18 @@ Text themeText(platform::ThemeChoice choice) {
       break;
   }
   return Text::ThemeSystem;
+}
+
+Text languageText(platform::LanguageChoice choice) {
+  switch (choice) {
+    case platform::LanguageChoice::English:
+      return Text::LanguageEnglish;
+    case platform::LanguageChoice::Turkish:
+      return Text::LanguageTurkish;
+    case platform::LanguageChoice::System:
+      break;
+  }
+  return Text::LanguageSystem;
 }
 
 }  // namespace halka

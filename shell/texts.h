@@ -30,6 +30,10 @@ enum class Text : unsigned char {
   ThemeSystem,
   ThemeLight,
   ThemeDark,
+  LanguageSystem,
+  LanguageEnglish,
+  LanguageTurkish,
+  CannotSave,   // shown on the menu once a store has failed
   SolvedCount,  // "Solved {} / {}": puzzles solved, puzzles of the level
   // Information page.
   InfoTitle,
@@ -56,6 +60,9 @@ enum class Text : unsigned char {
   NewBest,    // "New best: {}"
   // Puzzle list.
   PuzzleSolvedMark,  // what a solved puzzle's tile shows before its best time
+  SpokenTileBest,    // "{} puzzle {}, solved, best {}": a level, the puzzle's number, a time
+  SpokenTileSolved,  // "{} puzzle {}, solved": solved, but only after the solution was shown
+  SpokenTileUnsolved,
   // What a screen reader hears of a board. Blanks: "{}" in order, "{0}" "{1}" by number.
   SpokenLevelEasy,
   SpokenLevelHard,
@@ -113,5 +120,7 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 // The theme button's caption for a choice.
 Text themeText(platform::ThemeChoice choice);
+// The language button's caption for a choice.
+Text languageText(platform::LanguageChoice choice);
 
 }  // namespace halka

@@ -4,11 +4,47 @@
 
 namespace halka {
 
-Progress::Progress(platform::Application& app)
-    : app_(app),
-      records_(Records::parse(app.records().text())),
-      saved_(parseSavedBoard(app.board().text())) {
+namespace {
+
+std::string lines(int n) {
+  return std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
+}  // namespace
+
+Progress::Progress(platform::Application& app) : app_(app) {
+  platform::TextStore& kept = app.records();
+  const RecordsReading reading = Records::read(kept.text());
+  records_ = reading.records;
+  if (reading.newer()) {
+    // Its newer kinds of record would be lost to a rewrite in this version's format.
+    kept.holdWrites();
+    app_.log().warn("records are of a newer version of the game (halka-records " +
+                    std::to_string(reading.version) +
+                    "): left as they are; this run's records are kept in memory only");
+  } else if (!reading.whole()) {
+    kept.keepAside();
+    std::string why;
+    if (reading.skipped > 0) why = lines(reading.skipped) + " could not be read";
+    if (reading.stale > 0) {
+      if (!why.empty()) why += ", ";
+      why += std::to_string(reading.stale) + " of puzzles that have changed since";
+    }
+    app_.log().warn("records: " + why + "; the file is kept aside before it is next written");
+  }
+
+  int skipped = 0;
+  saved_ = parseSavedBoard(app.board().text(), &skipped);
+  if (!app.board().text().empty() && (!saved_ || skipped > 0)) {
+    app.board().keepAside();
+    app_.log().warn(saved_ ? "board: " + lines(skipped) +
+                                 " could not be read; the file is kept aside before it is next "
+                                 "written"
+                           : "board: not of a puzzle of this catalogue, or damaged; not gone on "
+                             "with, and kept aside before it is next written");
+  }
   app_.setThemeChoice(records_.theme);
+  app_.setLanguageChoice(records_.language);
 }
 
 bool Progress::recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds) {
@@ -25,6 +61,18 @@ void Progress::chooseTheme(platform::ThemeChoice choice) {
   app_.setThemeChoice(choice);
   records_.theme = choice;
   keepRecords();
+}
+
+void Progress::chooseLanguage(platform::LanguageChoice choice) {
+  app_.setLanguageChoice(choice);
+  records_.language = choice;
+  keepRecords();
+}
+
+bool Progress::takeStorageNotice() {
+  if (!app_.storageFailed() || storageNoticeGiven_) return false;
+  storageNoticeGiven_ = true;
+  return true;
 }
 
 void Progress::saveBoard(const SavedBoard& board) {

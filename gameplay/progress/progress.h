@@ -32,7 +32,10 @@ inline constexpr std::string_view kFreeBoardScene = "BoardScene";
 
 class Progress {
  public:
-  // Reads the documents of `app` and applies the theme the records keep.
+  // Reads the documents of `app` and applies the theme and the language the records keep. A
+  // document read only in part is kept aside before it is next written (TextStore::keepAside),
+  // records of a newer version are left as they are (TextStore::holdWrites), and the warning log
+  // says so; a kept board of a puzzle the catalogue no longer holds is not gone on with.
   explicit Progress(platform::Application& app);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -44,8 +47,12 @@ class Progress {
   // Counts a solve of a puzzle (`seconds` none after the solution was shown) and forgets the saved
   // board, since a solved board is not one to go on with. Returns whether the time is a new best.
   bool recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds);
-  // The player's theme: in force at once, and kept.
+  // The player's theme and language: in force at once, and kept.
   void chooseTheme(platform::ThemeChoice choice);
+  void chooseLanguage(platform::LanguageChoice choice);
+  // Whether the player is to be told now that progress cannot be kept: once in the run, after a
+  // store first failed (Application::storageFailed).
+  bool takeStorageNotice();
   void saveBoard(const SavedBoard& board);
 
   // Plays puzzle `puzzle` of `level` through the replay path: "OyunSayi", the replay marker, then
@@ -76,6 +83,7 @@ class Progress {
   std::optional<SavedBoard> saved_;
   bool restoreRequested_ = false;
   std::optional<Puzzle> free_;
+  bool storageNoticeGiven_ = false;
 };
 
 }  // namespace halka

@@ -1,7 +1,10 @@
 // The main menu's part in the player's progress (MenuProgress): the Continue button, shown only
 // while an unfinished board is saved, which goes on with it; the Puzzles button, which opens the
 // puzzle list; the Theme button, which goes from the system's theme to light, dark and back, and
-// keeps the choice with the records; and how many puzzles of each level are solved.
+// the Language button, which goes from the system's language to English, Turkish and back, both
+// kept with the records and named for a screen reader by their caption ("Theme: dark"); how many
+// puzzles of each level are solved; and, once in a run after a store has failed, the notice that
+// progress cannot be saved, shown while the menu is and said to a screen reader.
 //
 // The menu scene wires the references and calls refresh() whenever the language or the theme
 // changes; every operation is bound to a button, and one that changes scene makes the load its
@@ -18,18 +21,32 @@ namespace halka {
 class MenuProgress final : public platform::Behaviour {
  public:
   Progress* progress = nullptr;
-  // The Continue button, the Theme button's caption and the two levels' solved counts.
+  // The Continue, Theme and Language buttons with the captions of the last two, the two levels'
+  // solved counts and the storage notice.
   platform::GameObject* continueButton = nullptr;
+  platform::GameObject* themeButton = nullptr;
   platform::Label* themeCaption = nullptr;
+  platform::GameObject* languageButton = nullptr;
+  platform::Label* languageCaption = nullptr;
   platform::Label* solvedEasy = nullptr;
   platform::Label* solvedHard = nullptr;
+  platform::GameObject* storageNotice = nullptr;
+
+  void Start() override { tellStorage(); }
 
   void Continue() {
     if (progress) progress->continueSaved();
   }
   void Puzzles() { app().loadScene(kPuzzlesScene); }
   void NextTheme() {
-    if (progress) progress->chooseTheme(platform::nextThemeChoice(app().themeChoice()));
+    if (!progress) return;
+    progress->chooseTheme(platform::nextThemeChoice(app().themeChoice()));
+    tellStorage();
+  }
+  void NextLanguage() {
+    if (!progress) return;
+    progress->chooseLanguage(platform::nextLanguageChoice(app().languageChoice()));
+    tellStorage();
   }
 
   // Sets the captions and counts for the language, the theme choice and the records in force.
@@ -37,19 +54,36 @@ class MenuProgress final : public platform::Behaviour {
     if (!progress) return;
     const platform::Language language = app().language();
     if (continueButton) continueButton->setActive(progress->saved().has_value());
-    if (themeCaption)
-      themeCaption->setText(std::string(text(language, themeText(app().themeChoice()))));
+    caption(themeButton, themeCaption, text(language, themeText(app().themeChoice())));
+    caption(languageButton, languageCaption, text(language, languageText(app().languageChoice())));
     showCount(solvedEasy, Level::Easy, language);
     showCount(solvedHard, Level::Hard, language);
+    if (storageNotice) storageNotice->setActive(noticeShown_);
   }
 
  private:
+  static void caption(platform::GameObject* button, platform::Label* label, std::string_view text) {
+    if (label) label->setText(std::string(text));
+    if (button && button->accessible()) button->accessible()->setName(std::string(text));
+  }
+
   void showCount(platform::Label* label, Level level, platform::Language language) const {
     if (!label) return;
     label->setText(fill(text(language, Text::SolvedCount),
                         {std::to_string(progress->records().solvedCount(level)),
                          std::to_string(levelTable(level).puzzles)}));
   }
+
+  // Shows the storage notice, when the player is to be told now.
+  void tellStorage() {
+    if (noticeShown_ || !progress || !progress->takeStorageNotice()) return;
+    noticeShown_ = true;
+    if (!storageNotice) return;
+    storageNotice->setActive(true);
+    app().announce(std::string(text(app().language(), Text::CannotSave)));
+  }
+
+  bool noticeShown_ = false;
 };
 
 }  // namespace halka

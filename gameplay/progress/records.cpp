@@ -3,11 +3,54 @@
 #include <cassert>
 #include <charconv>
 #include <limits>
+#include <span>
+
+#include "gameplay/progress/saved_board.h"
 
 namespace halka {
 namespace {
 
-constexpr std::string_view kHeader = "halka-records 1";
+constexpr std::string_view kHeaderWord = "halka-records";
+
+std::string formatRecord(Level level, int index, const PuzzleRecord& r) {
+  return std::string(levelName(level)) + " " + std::to_string(index) + " " +
+         hex8(puzzleCheck(level, index)) + " " + std::to_string(r.solves) + " " +
+         (r.best ? std::to_string(*r.best) : std::string("-")) + "\n";
+}
+
+}  // namespace
+
+const std::array<std::uint32_t, kEasyLevel.puzzles> kVersion1EasyChecks = {
+    0x7ea5c8a7u, 0x7b1d741eu, 0xaddf60dau, 0x76fc39bbu, 0x20157a7cu, 0x2a634075u, 0xf64a41f0u,
+    0xbca91881u, 0x401ce03cu, 0x6600a9bau, 0x77ee3443u, 0x8d349d4fu, 0x5f8ed8beu, 0xe6633806u,
+    0xf85a16ccu, 0x5f52658bu, 0x225d3465u, 0x8d37927eu, 0x6aca2681u, 0x9a4b708eu, 0x68dc5e4cu,
+    0xae2e1bdau, 0x7706a3b4u, 0x11899177u, 0x57454e51u, 0x92d82d38u, 0xe76a237cu, 0x2226f7c6u,
+    0xc538c94du, 0xcc27b12au, 0x0fdd8c1du, 0x20caa385u, 0x16efaf92u, 0x0b299731u, 0xd2cf66d4u,
+    0xcb7e19fdu, 0xc602bd49u, 0x49130646u, 0xc072fa83u, 0x2f64e34eu, 0xa156f893u, 0xc97bcbb3u,
+    0x0f062a5du, 0xaaf0dfedu, 0x1c436c4bu, 0xa87c52b8u, 0xd71d1ca8u, 0xe4d90696u, 0xab018542u,
+    0x356d0d14u, 0xc737c391u, 0xa6298bdcu, 0xfa6b3f09u, 0x62409750u, 0xf643c0d0u, 0x1496618eu,
+    0x9378b966u, 0xa2a5f349u, 0x6127ff00u, 0x19b0c562u, 0xad23e36eu, 0xe698833du, 0xfbdf89b2u,
+    0xdb1fb639u, 0x8f929800u, 0xcf59fab5u, 0x1e2a9ea5u, 0xbdd94b78u, 0x2618a8b3u, 0xbfa6bb77u,
+};
+
+const std::array<std::uint32_t, kHardLevel.puzzles> kVersion1HardChecks = {
+    0x735eb93bu, 0xa490c886u, 0xef13fe4cu, 0x8d6080f7u, 0xb37fac71u, 0xa601a44fu, 0x720f87f6u,
+    0xa4666069u, 0xef27742bu, 0xf0088fbeu, 0x8973ae9bu, 0x976636b2u, 0xae4ebaa3u, 0x2ddbf4e3u,
+    0xd684715au, 0x67706bc2u, 0x8bd69a39u, 0x05823f10u, 0x94e8f25au, 0x7c660572u, 0xd8a0b694u,
+    0xbf196560u, 0x722a9f0cu, 0x0493539fu, 0x8acd802eu, 0x2005a4ecu, 0xf156d179u, 0xa6cc4fbfu,
+    0x46946737u, 0x91f4f797u, 0xcef1d4f0u, 0xa5cc5504u, 0x5f27399fu, 0x95099a2au, 0x2d52dbc5u,
+    0xf00702bdu, 0x338106a6u, 0x32574101u, 0xec757e5bu, 0x1590d03bu, 0xd1272125u, 0xca1a8784u,
+    0x8f3dc816u, 0x751a8efau, 0xd49deaafu, 0xad509391u, 0x8d03f6feu, 0x064e4892u, 0xe6482944u,
+    0x634876a9u, 0xf1242133u, 0xce9617d5u, 0xcb1e0b40u, 0xc64a4f71u, 0xf3abb0deu, 0x34435f21u,
+    0xe885ef67u,
+};
+
+namespace {
+
+std::uint32_t version1Check(Level level, int index) {
+  const auto i = static_cast<std::size_t>(index);
+  return level == Level::Easy ? kVersion1EasyChecks[i] : kVersion1HardChecks[i];
+}
 
 }  // namespace
 
@@ -47,42 +90,114 @@ std::optional<std::int32_t> parseCount(std::string_view text) {
   return value;
 }
 
+std::string hex8(std::uint32_t value) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4)
+    text[static_cast<std::size_t>(i)] = kDigits[value & 0xf];
+  return text;
+}
+
+// Reads one document's lines into a reading: each kind of line (its first word) has an entry in
+// kLineKinds.
+struct RecordsParser {
+  RecordsReading& reading;
+  PuzzleFingerprint current;
+
+  // Each kind of line returns whether it took the line; a line no kind takes is skipped.
+  using Kind = bool (RecordsParser::*)(std::span<const std::string_view> words);
+  struct LineKind {
+    std::string_view word;
+    Kind read;
+  };
+
+  bool theme(std::span<const std::string_view> w) {
+    const auto choice = w.size() == 1 ? platform::parseThemeChoice(w[0]) : std::nullopt;
+    if (choice) reading.records.theme = *choice;
+    return choice.has_value();
+  }
+
+  bool language(std::span<const std::string_view> w) {
+    const auto choice = w.size() == 1 ? platform::parseLanguageChoice(w[0]) : std::nullopt;
+    if (choice) reading.records.language = *choice;
+    return choice.has_value();
+  }
+
+  bool puzzle(Level level, std::span<const std::string_view> w) {
+    // Version 1: index, solves, best; later: index, fingerprint, solves, best.
+    const bool checked = reading.version >= 2;
+    if (w.size() != (checked ? 4u : 3u)) return false;
+    const std::optional<std::int32_t> index = parseCount(w[0]);
+    const std::optional<std::int32_t> solves = parseCount(w[checked ? 2 : 1]);
+    const std::string_view bestText = w[checked ? 3 : 2];
+    const std::optional<std::int32_t> best = parseCount(bestText);
+    if (!index || *index >= levelTable(level).puzzles || !solves || *solves < 1) return false;
+    if (!best && bestText != "-") return false;
+    const std::uint32_t now = current(level, *index);
+    const bool same = checked ? w[1] == hex8(now) : version1Check(level, *index) == now;
+    if (!same) {
+      // Well formed, but of a puzzle the catalogue no longer holds at that index.
+      ++reading.stale;
+      return true;
+    }
+    reading.records.level(level)[static_cast<std::size_t>(*index)] = {*solves, best};
+    return true;
+  }
+  bool easy(std::span<const std::string_view> w) { return puzzle(Level::Easy, w); }
+  bool hard(std::span<const std::string_view> w) { return puzzle(Level::Hard, w); }
+
+  static constexpr LineKind kLineKinds[] = {{"theme", &RecordsParser::theme},
+                                            {"language", &RecordsParser::language},
+                                            {"easy", &RecordsParser::easy},
+                                            {"hard", &RecordsParser::hard}};
+
+  void line(std::string_view text, bool first) {
+    if (text.empty()) return;
+    const auto words = lineWords(text);
+    if (words && first && words->size() == 2 && (*words)[0] == kHeaderWord) {
+      if (const std::optional<std::int32_t> version = parseCount((*words)[1])) {
+        reading.version = *version;
+        return;
+      }
+    }
+    if (words) {
+      const std::span<const std::string_view> w(*words);
+      for (const LineKind& kind : kLineKinds) {
+        if (kind.word == w[0] && (this->*kind.read)(w.subspan(1))) return;
+      }
+    }
+    ++reading.skipped;
+  }
+};
+
 Records::Records()
     : easy_(static_cast<std::size_t>(kEasyLevel.puzzles)),
       hard_(static_cast<std::size_t>(kHardLevel.puzzles)) {}
 
-Records Records::parse(std::string_view document) {
-  Records records;
-  forEachLine(document, [&records](std::string_view line) {
-    const auto words = lineWords(line);
-    if (!words) return;
-    const std::vector<std::string_view>& w = *words;
-    if (w.size() == 2 && w[0] == "theme") {
-      if (const auto choice = platform::parseThemeChoice(w[1])) records.theme = *choice;
-      return;
-    }
-    const std::optional<Level> of = w.size() == 4 ? parseLevelName(w[0]) : std::nullopt;
-    if (!of) return;
-    const std::optional<std::int32_t> index = parseCount(w[1]);
-    const std::optional<std::int32_t> solves = parseCount(w[2]);
-    const std::optional<std::int32_t> best = parseCount(w[3]);
-    if (!index || *index >= levelTable(*of).puzzles || !solves || *solves < 1) return;
-    if (!best && w[3] != "-") return;
-    records.level(*of)[static_cast<std::size_t>(*index)] = {*solves, best};
+RecordsReading Records::read(std::string_view document, PuzzleFingerprint current) {
+  RecordsReading reading;
+  RecordsParser parser{reading, current ? current : &puzzleCheck};
+  bool first = true;
+  forEachLine(document, [&](std::string_view line) {
+    parser.line(line, first);
+    first = false;
   });
-  return records;
+  if (endsCut(document)) ++reading.skipped;
+  return reading;
+}
+
+Records Records::parse(std::string_view document) {
+  return read(document).records;
 }
 
 std::string Records::format() const {
-  std::string out = std::string(kHeader) + "\n";
+  std::string out = std::string(kHeaderWord) + " " + std::to_string(kVersion) + "\n";
   out += "theme " + std::string(platform::themeChoiceName(theme)) + "\n";
+  out += "language " + std::string(platform::languageChoiceName(language)) + "\n";
   for (const Level l : {Level::Easy, Level::Hard}) {
     const std::vector<PuzzleRecord>& puzzles = level(l);
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
-      const PuzzleRecord& r = puzzles[i];
-      if (!r.solved()) continue;
-      out += std::string(levelName(l)) + " " + std::to_string(i) + " " + std::to_string(r.solves) +
-             " " + (r.best ? std::to_string(*r.best) : std::string("-")) + "\n";
+      if (puzzles[i].solved()) out += formatRecord(l, static_cast<int>(i), puzzles[i]);
     }
   }
   return out;

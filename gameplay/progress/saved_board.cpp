@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "gameplay/catalogue/catalogue.h"
@@ -12,14 +13,6 @@ namespace halka {
 namespace {
 
 constexpr std::string_view kHeader = "halka-board 1";
-
-std::string hex8(std::uint32_t value) {
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4)
-    text[static_cast<std::size_t>(i)] = kDigits[value & 0xf];
-  return text;
-}
 
 std::optional<float> parseSeconds(std::string_view milliseconds) {
   if (milliseconds.empty() ||
@@ -57,17 +50,29 @@ std::uint32_t puzzleCheck(Level level, int index) {
   return hash;
 }
 
-std::optional<SavedBoard> parseSavedBoard(std::string_view document) {
-  if (!document.starts_with(std::string(kHeader) + "\n")) return std::nullopt;
+std::optional<SavedBoard> parseSavedBoard(std::string_view document, int* skipped) {
+  int ignored = 0;
+  int& unread = skipped ? *skipped : ignored;
+  unread = 0;
+  bool header = false;
   std::optional<Level> level;
   std::optional<std::int32_t> puzzle;
   std::optional<std::string> check;
   float elapsed = 0;
   bool shown = false;
   std::vector<MarkLine> marks;
-  forEachLine(document.substr(kHeader.size() + 1), [&](std::string_view line) {
+  bool first = true;
+  forEachLine(document, [&](std::string_view line) {
+    if (std::exchange(first, false)) {
+      header = line == kHeader;
+      return;
+    }
+    if (line.empty()) return;
     const auto words = lineWords(line);
-    if (!words || words->size() != 2) return;
+    if (!words || words->size() != 2) {
+      ++unread;
+      return;
+    }
     const std::string_view key = (*words)[0];
     const std::string_view value = (*words)[1];
     if (key == "level") {
@@ -82,15 +87,22 @@ std::optional<SavedBoard> parseSavedBoard(std::string_view document) {
       shown = value == "yes";
     } else if (key == "line" || key == "cross") {
       marks.push_back({std::string(value), key == "line" ? Mark::Line : Mark::Cross});
+    } else {
+      ++unread;
     }
   });
-  if (!level || !puzzle || *puzzle >= levelTable(*level).puzzles || !check ||
+  if (endsCut(document)) ++unread;
+  if (!header || !level || !puzzle || *puzzle >= levelTable(*level).puzzles || !check ||
       *check != hex8(puzzleCheck(*level, *puzzle))) {
     return std::nullopt;
   }
   SavedBoard board{.level = *level, .puzzle = *puzzle, .elapsed = elapsed, .solutionShown = shown};
   for (const MarkLine& m : marks) {
-    if (const auto edge = geometry(*level).findEdge(m.name)) board.marks[*edge] = m.mark;
+    if (const auto edge = geometry(*level).findEdge(m.name)) {
+      board.marks[*edge] = m.mark;
+    } else {
+      ++unread;
+    }
   }
   return board;
 }

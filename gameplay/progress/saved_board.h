@@ -19,7 +19,8 @@
 // one line per edge that is not blank, in edge order: "line" or "cross" and the edge's name.
 //
 // Reading takes what is sound and ignores the rest, since the document may be damaged, cut short,
-// hand-edited or foreign: it must start with the header of this version; level, puzzle and check
+// hand-edited or foreign (a line may end in "\r\n" and in blanks or tabs): it must start with the
+// header of this version; level, puzzle and check
 // must be there, name a puzzle of the level and agree with it, or there is no board at all. A bad
 // time (not a number, or more than kMaxSavedMilliseconds) reads as 0, a bad `shown` as no; a mark
 // for an edge the board does not have, or of an unknown kind, is skipped; a later line for the same
@@ -55,7 +56,8 @@ inline constexpr std::int64_t kMaxSavedMilliseconds = 100LL * 24 * 3600 * 1000;
 // A fingerprint of puzzle `index` of `level`'s catalogue: its clue and solution texts.
 std::uint32_t puzzleCheck(Level level, int index);
 
-std::optional<SavedBoard> parseSavedBoard(std::string_view document);
+// `skipped`, when given, is set to the number of lines that could not be read.
+std::optional<SavedBoard> parseSavedBoard(std::string_view document, int* skipped = nullptr);
 // The document of `board`, whose puzzle must be one of its level.
 std::string formatSavedBoard(const SavedBoard& board);
 

@@ -216,10 +216,18 @@ void Application::setSystemPrefersDark(bool dark) {
   }
 }
 
-void Application::setLanguage(Language language) {
-  if (language == language_) return;
+void Application::setLanguageChoice(LanguageChoice choice) {
+  const Language language = languageFor(choice, systemLanguage_);
+  // A new choice restyles even when the language stays, for what names the choice.
+  if (choice == languageChoice_ && language == language_) return;
+  languageChoice_ = choice;
   language_ = language;
   restyle();
+}
+
+void Application::setSystemLanguage(Language language) {
+  systemLanguage_ = language;
+  setLanguageChoice(languageChoice_);
 }
 
 void Application::setReducedMotion(bool reduced) {

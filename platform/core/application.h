@@ -130,10 +130,20 @@ class Application {
   bool systemPrefersDark() const { return systemPrefersDark_; }
   void setSystemPrefersDark(bool dark);
 
-  // The language of the game's texts (English until told otherwise); a change restyles the live
-  // scene.
+  // The language of the game's texts: the one the choice names, or the system's (English until
+  // told otherwise); a change restyles the live scene. setLanguage(l) chooses l.
   Language language() const { return language_; }
-  void setLanguage(Language language);
+  void setLanguage(Language language) { setLanguageChoice(choiceOf(language)); }
+  LanguageChoice languageChoice() const { return languageChoice_; }
+  void setLanguageChoice(LanguageChoice choice);
+  Language systemLanguage() const { return systemLanguage_; }
+  void setSystemLanguage(Language language);
+
+  // Whether a store failed this run to keep what it was given (a full disk or quota, a read-only
+  // place, a browser that refuses storage): the host notes it from the stores' reports, the game
+  // tells the player.
+  bool storageFailed() const { return storageFailed_; }
+  void noteStorageFailure() { storageFailed_ = true; }
 
   // The system asks for less motion: what moves is drawn still (the renderer reads it).
   bool reducedMotion() const { return reducedMotion_; }
@@ -274,6 +284,9 @@ class Application {
   ThemeChoice themeChoice_ = ThemeChoice::System;
   bool systemPrefersDark_ = false;
   Language language_ = Language::English;
+  LanguageChoice languageChoice_ = LanguageChoice::System;
+  Language systemLanguage_ = Language::English;
+  bool storageFailed_ = false;
   bool reducedMotion_ = false;
   ScreenSize screen_{1080, 1920};
   float time_ = 0;

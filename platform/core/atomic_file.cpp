@@ -47,13 +47,23 @@ std::string errnoText() {
 
 }  // namespace
 
-std::string readFileHead(const fs::path& path, std::size_t maxBytes) {
+std::string readFileHead(const fs::path& path, std::size_t maxBytes, bool* whole) {
+  bool ignored = true;
+  bool& all = whole ? *whole : ignored;
+  all = true;
   if (path.empty()) return {};
   // O_NONBLOCK so that a FIFO at the path cannot hang the game's start waiting for a writer.
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return {};
+  if (!fd.valid()) {
+    all = errno == ENOENT || errno == ENOTDIR;
+    return {};
+  }
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  if (::fstat(fd.get(), &status) != 0) {
+    all = false;
+    return {};
+  }
+  if (!S_ISREG(status.st_mode)) return {};
 
   std::string content;
   const auto kMax = static_cast<off_t>(maxBytes);
@@ -63,11 +73,51 @@ std::string readFileHead(const fs::path& path, std::size_t maxBytes) {
     const std::size_t wanted = std::min(chunk.size(), maxBytes - content.size());
     const ssize_t got = ::read(fd.get(), chunk.data(), wanted);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {};
-    if (got == 0) break;
+    if (got < 0) {
+      all = false;
+      return {};
+    }
+    if (got == 0) return content;
     content.append(chunk.data(), static_cast<std::size_t>(got));
   }
+  // Full: whole only when nothing follows.
+  char next = 0;
+  ssize_t more = 0;
+  do {
+    more = ::read(fd.get(), &next, 1);
+  } while (more < 0 && errno == EINTR);
+  all = more == 0;
   return content;
+}
+
+std::optional<std::string> keepBeside(const fs::path& path, std::string_view suffix,
+                                      fs::path& kept) {
+  kept.clear();
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return errnoText();
+  }
+  // A link, a folder or a FIFO holds nothing that a write of the file would lose.
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  constexpr int kNames = 9;
+  for (int n = 1; n <= kNames; ++n) {
+    fs::path candidate = path;
+    candidate += std::string(suffix) + (n > 1 ? "." + std::to_string(n) : std::string());
+    if (::link(path.c_str(), candidate.c_str()) == 0) {
+      kept = candidate;
+      return std::nullopt;
+    }
+    if (errno == EEXIST) continue;
+    std::error_code error;
+    if (fs::copy_file(path, candidate, fs::copy_options::none, error)) {
+      kept = candidate;
+      return std::nullopt;
+    }
+    if (error == std::errc::file_exists) continue;
+    return error.message();
+  }
+  return "every name beside it is taken";
 }
 
 namespace {

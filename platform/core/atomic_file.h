@@ -23,8 +23,18 @@
 namespace halka::platform {
 
 // At most maxBytes of `path`; empty when it is missing or not a readable regular file (a
-// directory, a FIFO: opened without blocking, so nothing can hang the reader).
-std::string readFileHead(const std::filesystem::path& path, std::size_t maxBytes);
+// directory, a FIFO: opened without blocking, so nothing can hang the reader). `whole`, when
+// given, is set to whether nothing at the path was left unread: false for a file larger than
+// maxBytes or one that could not be opened or read (no permission, an input error).
+std::string readFileHead(const std::filesystem::path& path, std::size_t maxBytes,
+                         bool* whole = nullptr);
+
+// Keeps the regular file at `path` beside it, under the first free name of `<path><suffix>`,
+// `<path><suffix>.2` … `<path><suffix>.9`: a hard link, or a copy where links cannot be made,
+// never over anything. Sets `kept` to the name used, or empties it when there is no regular file
+// at `path` (nothing to keep). Returns why it could not, or nothing.
+std::optional<std::string> keepBeside(const std::filesystem::path& path, std::string_view suffix,
+                                      std::filesystem::path& kept);
 
 enum class Sync { Now, Later };
 

@@ -1,9 +1,9 @@
 // The languages the game speaks, and how a front end learns which one the player uses.
 //
-// The Application holds the language in force (Application::language(), setLanguage()); the game
-// looks its texts up in its own table by it. A front end gives the host the system's language (the
-// browser's, or the desktop's locale) or the one the command line names. English wherever nothing
-// says Turkish.
+// The Application holds the language in force (Application::language()); the game looks its
+// texts up in its own table by it. The player's choice (LanguageChoice) names a language or
+// follows the system's, which a front end gives the host (the browser's, or the desktop's locale);
+// the command line's choice holds for its run. English wherever nothing says Turkish.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,49 @@ constexpr std::string_view languageCode(Language language) {
 constexpr std::optional<Language> parseLanguage(std::string_view code) {
   if (code == "en") return Language::English;
   if (code == "tr") return Language::Turkish;
+  return std::nullopt;
+}
+
+// The player's choice: the system's language, or one of the game's.
+enum class LanguageChoice : unsigned char { System, English, Turkish };
+
+constexpr Language languageFor(LanguageChoice choice, Language system) {
+  switch (choice) {
+    case LanguageChoice::English:
+      return Language::English;
+    case LanguageChoice::Turkish:
+      return Language::Turkish;
+    case LanguageChoice::System:
+      break;
+  }
+  return system;
+}
+
+constexpr LanguageChoice choiceOf(Language language) {
+  return language == Language::Turkish ? LanguageChoice::Turkish : LanguageChoice::English;
+}
+
+// System, English, Turkish, and round again: the menu's Language button.
+constexpr LanguageChoice nextLanguageChoice(LanguageChoice choice) {
+  switch (choice) {
+    case LanguageChoice::System:
+      return LanguageChoice::English;
+    case LanguageChoice::English:
+      return LanguageChoice::Turkish;
+    case LanguageChoice::Turkish:
+      break;
+  }
+  return LanguageChoice::System;
+}
+
+// "system", "en", "tr": the names of the kept records and the state dump.
+constexpr std::string_view languageChoiceName(LanguageChoice choice) {
+  return choice == LanguageChoice::System ? "system" : languageCode(languageFor(choice, {}));
+}
+
+constexpr std::optional<LanguageChoice> parseLanguageChoice(std::string_view name) {
+  if (name == "system") return LanguageChoice::System;
+  if (const std::optional<Language> language = parseLanguage(name)) return choiceOf(*language);
   return std::nullopt;
 }
 

@@ -107,7 +107,8 @@ host::Setup setupOf(const DesktopOptions& options, std::ostream& err) {
   const DesktopPreferences system = readDesktopPreferences();
   setup.theme = options.theme;
   setup.systemPrefersDark = system.prefersDark;
-  setup.language = options.language.value_or(system.language);
+  setup.language = system.language;
+  setup.runLanguage = options.language;
   setup.reducedMotion = system.reducedMotion;
   setup.assetRoot = options.assetRoot;
   setup.seed = options.seed;

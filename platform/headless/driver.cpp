@@ -323,7 +323,7 @@ class Session {
         host::openDocument(options.recordsFile.value_or(std::filesystem::path()), "records");
     s.board = host::openDocument(options.boardFile.value_or(std::filesystem::path()), "board");
     s.theme = options.theme;
-    s.language = options.language.value_or(Language::English);
+    s.runLanguage = options.language;
     s.assetRoot = options.assetRoot;
     s.seed = options.seed.value_or(kDefaultSeed);
     s.screen = options.screen;

@@ -61,16 +61,26 @@ Host::Host(Setup setup)
       resources_(std::move(setup.assetRoot), std::move(setup.probe)),
       app_({*settings_, *ads_, resources_, *clock_, records_.get(), board_.get()},
            setup.seed ? *setup.seed : freshSeed()),
-      theme_(setup.theme) {
+      theme_(setup.theme),
+      runLanguage_(setup.runLanguage) {
   if (setup.logSink) app_.log().setSink(std::move(setup.logSink));
   const auto warn = [this](const std::string& message) { app_.log().warn(message); };
-  settings_->setWarningHandler(warn);
-  records_->setWarningHandler(warn);
-  board_->setWarningHandler(warn);
+  // A settings store reports only its failures; a document store also where it kept a document
+  // aside, and says whether its last write failed.
+  settings_->setWarningHandler([this](const std::string& message) {
+    app_.log().warn(message);
+    app_.noteStorageFailure();
+  });
+  for (TextStore* document : {records_.get(), board_.get()}) {
+    document->setWarningHandler([this, document](const std::string& message) {
+      app_.log().warn(message);
+      if (document->lastWriteFailed()) app_.noteStorageFailure();
+    });
+  }
   ads_->setWarningHandler(warn);
   app_.addFrameHook([this](float now) { ads_->advance(now); });
   app_.setScreen(setup.screen);
-  app_.setLanguage(setup.language);
+  app_.setSystemLanguage(setup.language);
   app_.setReducedMotion(setup.reducedMotion);
   app_.setSystemPrefersDark(setup.systemPrefersDark);
 }
@@ -86,8 +96,10 @@ Host::~Host() {
 std::string Host::start(const Game& game) {
   texts_ = game.texts;
   if (game.registerScenes) game.registerScenes(app_);
-  // After the game has set the theme it keeps, which the run's own choice overrides.
+  // After the game has set the theme and the language it keeps, which the run's own choices
+  // override.
   if (theme_) app_.setThemeChoice(*theme_);
+  if (runLanguage_) app_.setLanguage(*runLanguage_);
   if (!app_.hasScene(game.firstScene)) return "no scene named '" + game.firstScene + "'";
   app_.loadScene(game.firstScene);
   app_.performPendingLoad();

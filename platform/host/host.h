@@ -92,6 +92,9 @@ struct Setup {
   // The theme for this run, over the one the game keeps (the command line's --theme); empty: the
   // kept one.
   std::optional<ThemeChoice> theme;
+  // The language for this run, over the one the game keeps (the command line's --lang); empty:
+  // the kept one.
+  std::optional<Language> runLanguage;
   // What the system says: whether it prefers dark, its language, whether it asks for less motion.
   bool systemPrefersDark = false;
   Language language = Language::English;
@@ -186,6 +189,7 @@ class Host {
   render::FrameRenderer renderer_;
   std::optional<render::AdOverlay> drawn_;
   std::optional<ThemeChoice> theme_;
+  std::optional<Language> runLanguage_;
   std::function<FrontEndTexts(Language)> texts_;
   bool lost_ = true;
   // The last frame changed something visible.

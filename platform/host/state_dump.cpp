@@ -389,6 +389,9 @@ void stateDump(Out& out, Application& app, const AdProvider& ads) {
   writeKey(out, "lang");
   jsonString(out, languageCode(app.language()));
   out << ',';
+  writeKey(out, "langChoice");
+  jsonString(out, languageChoiceName(app.languageChoice()));
+  out << ',';
   writeKey(out, "reducedMotion");
   writeBool(out, app.reducedMotion());
   out << ",\"log\":";

@@ -12,7 +12,8 @@
 //   settings  every key present in the settings store, in key order, with its value
 //   theme     the palette in force: "light", "dark" (the two tables), or "custom" (a test's own);
 //             themeChoice: the choice it comes from ("system", "light", "dark")
-//   lang      the language in force ("en", "tr"); reducedMotion: whether motion is drawn still
+//   lang      the language in force ("en", "tr"); langChoice: the choice it comes from ("system",
+//             "en", "tr"); reducedMotion: whether motion is drawn still
 //   log       every warning-log line since launch
 //   particles live instances and instances created since launch
 //   ads       the advertising service's counters since launch and its newest objects' states

@@ -4,7 +4,9 @@
 // The item is read once, when the store is created (at most TextStore::kMaxBytes of it); each
 // write sets it, and the empty document removes it. localStorage writes are synchronous, so a
 // document is kept when write() returns. When the browser refuses storage (disabled, full), the
-// text stays in memory and the failure goes to the warning handler. Main thread only.
+// text stays in memory and the failure goes to the warning handler. An item kept aside goes to
+// an item of its own beside it ("halka-records.unreadable", ".unreadable.2" … when that is taken).
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@ class LocalStorageTextStore final : public TextStore {
 
  private:
   std::optional<std::string> persist(const std::string& text) override;
+  Aside putAside() override;
 
   std::string key_;
   std::string what_;

@@ -197,7 +197,7 @@ class WebRun {
   void systemChanged() {
     const SystemPreferences system = systemPreferences();
     Application& app = host_.app();
-    app.setLanguage(system.language);
+    app.setSystemLanguage(system.language);
     app.setReducedMotion(system.reducedMotion);
     app.setSystemPrefersDark(system.dark);
     requestFrame();

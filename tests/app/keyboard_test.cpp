@@ -308,8 +308,9 @@ std::vector<std::string> buttons(Game& game) {
 TEST(KeyboardPlay, EveryScreensButtonsInReadingOrder) {
   Game game;
   game.load("AnaEkran");
-  EXPECT_EQ(buttons(game), (std::vector<std::string>{"Easy 5×5", "Hard 6×6", "Puzzles",
-                                                     "How to play", "Theme", "Quit"}));
+  EXPECT_EQ(buttons(game),
+            (std::vector<std::string>{"Easy 5×5", "Hard 6×6", "Puzzles", "How to play",
+                                      "Theme: system", "Language: system", "Quit"}));
   EXPECT_EQ(lastSaid(game), "Halka");
   game.load("Info");
   EXPECT_EQ(buttons(game), (std::vector<std::string>{"Play", "Back"}));

@@ -383,7 +383,10 @@ void Soak::checkBoardStart() {
   EXPECT_FALSE(controller->bravoPanel->shown());
   EXPECT_FALSE(controller->cozumPanel->shown());
   ASSERT_NE(app_->FindSingle<typename K::TimeDisplay>(), nullptr);
-  if (blankBoard) {
+  // A board gone on with after its solution was shown, before any mark, is blank and stopped.
+  const bool shownBefore =
+      saved && saved->level == L && saved->puzzle == index && saved->solutionShown;
+  if (blankBoard && !shownBefore) {
     EXPECT_FALSE(app_->FindSingle<typename K::TimeDisplay>()->finished);
   }
   EXPECT_EQ(runningTasks(), 0);

@@ -46,22 +46,34 @@ std::string checkOf(Level level, int puzzle) {
 
 // ---- The records --------------------------------------------------------------------------------
 
+// A records line as version 2 writes it: the puzzle's fingerprint after its index.
+std::string recordLine(Level level, int index, const std::string& solvesAndBest) {
+  return std::string(levelName(level)) + " " + std::to_string(index) + " " +
+         hex8(puzzleCheck(level, index)) + " " + solvesAndBest + "\n";
+}
+
 TEST(RecordsFile, WritesTheDocumentedFormat) {
   Records r;
-  EXPECT_EQ(r.format(), "halka-records 1\ntheme system\n");
+  EXPECT_EQ(r.format(), "halka-records 2\ntheme system\nlanguage system\n");
   r.theme = ThemeChoice::Dark;
+  r.language = platform::LanguageChoice::Turkish;
   EXPECT_FALSE(r.addSolve(Level::Hard, 12, 95));
   EXPECT_FALSE(r.addSolve(Level::Easy, 5, std::nullopt));
   EXPECT_FALSE(r.addSolve(Level::Easy, 0, 50));
   EXPECT_TRUE(r.addSolve(Level::Easy, 0, 42));
   EXPECT_FALSE(r.addSolve(Level::Easy, 0, 42)) << "equal is no new best";
   EXPECT_EQ(r.format(),
-            "halka-records 1\n"
+            "halka-records 2\n"
             "theme dark\n"
-            "easy 0 3 42\n"
-            "easy 5 1 -\n"
-            "hard 12 1 95\n");
-  EXPECT_EQ(Records::parse(r.format()), r);
+            "language tr\n" +
+                recordLine(Level::Easy, 0, "3 42") + recordLine(Level::Easy, 5, "1 -") +
+                recordLine(Level::Hard, 12, "1 95"));
+  EXPECT_EQ(recordLine(Level::Easy, 0, "3 42"), "easy 0 7ea5c8a7 3 42\n")
+      << "while the easy catalogue is the one of version 1";
+  const RecordsReading back = Records::read(r.format());
+  EXPECT_EQ(back.records, r);
+  EXPECT_TRUE(back.whole());
+  EXPECT_EQ(back.version, 2);
   EXPECT_EQ(r.solvedCount(Level::Easy), 2);
   EXPECT_EQ(r.solvedCount(Level::Hard), 1);
   EXPECT_EQ(r.of(Level::Easy, 5), (PuzzleRecord{1, std::nullopt}));
@@ -84,12 +96,38 @@ TEST(RecordsFile, TheSolveCountStopsAtItsLargestValue) {
   EXPECT_EQ(more.of(Level::Easy, 1), (PuzzleRecord{std::numeric_limits<std::int32_t>::max(), 3}));
 }
 
+// A regenerated catalogue: puzzle 5 of the easy level is another puzzle than the one the records
+// were made on. Its record, of either version, no longer counts; the others stay.
+std::uint32_t easyFiveChanged(Level level, int index) {
+  return level == Level::Easy && index == 5 ? 0x12345678u : puzzleCheck(level, index);
+}
+
+TEST(RecordsFile, ARecordOfAPuzzleThatChangedNoLongerCounts) {
+  const std::string v2 = "halka-records 2\n" + recordLine(Level::Easy, 4, "2 30") +
+                         recordLine(Level::Easy, 5, "1 17") + recordLine(Level::Hard, 5, "1 50");
+  const std::string v1 = "halka-records 1\neasy 4 2 30\neasy 5 1 17\nhard 5 1 50\n";
+  for (const std::string& document : {v2, v1}) {
+    const RecordsReading read = Records::read(document, easyFiveChanged);
+    EXPECT_EQ(read.records.of(Level::Easy, 4), (PuzzleRecord{2, 30})) << document;
+    EXPECT_EQ(read.records.of(Level::Easy, 5), PuzzleRecord{}) << document;
+    EXPECT_EQ(read.records.of(Level::Hard, 5), (PuzzleRecord{1, 50})) << document;
+    EXPECT_EQ(read.stale, 1);
+    EXPECT_EQ(read.skipped, 0);
+    EXPECT_FALSE(read.whole());
+    // Today's catalogue is the one both were made on.
+    EXPECT_TRUE(Records::read(document).whole()) << document;
+    EXPECT_EQ(Records::read(document).records.of(Level::Easy, 5), (PuzzleRecord{1, 17}));
+  }
+}
+
 struct RecordsCase {
   const char* name;
   std::string document;
-  // The puzzles read, as (level, index, record); the theme read.
+  // The puzzles read, as (level, index, record); the theme read; the lines skipped.
   std::vector<std::tuple<Level, int, PuzzleRecord>> puzzles;
   ThemeChoice theme = ThemeChoice::System;
+  int skipped = 0;
+  int version = 1;
 };
 void PrintTo(const RecordsCase& c, std::ostream* os) {
   *os << c.name;
@@ -97,13 +135,26 @@ void PrintTo(const RecordsCase& c, std::ostream* os) {
 
 std::vector<RecordsCase> recordsCases() {
   const std::string header = "halka-records 1\n";
+  const std::string two = "halka-records 2\n";
   return {
       {"Empty", "", {}},
       {"HeaderOnly", header, {}},
-      {"NoHeader", "easy 3 1 20\n", {{Level::Easy, 3, {1, 20}}}},
-      {"OtherVersionHeader", "halka-records 9\neasy 3 1 20\n", {{Level::Easy, 3, {1, 20}}}},
-      {"CutInLastLine", header + "easy 3 1 20\nhard 4 2 3", {{Level::Easy, 3, {1, 20}}}},
-      {"CutInHeader", "halka-rec", {}},
+      {"NoHeaderIsVersionOne", "easy 3 1 20\n", {{Level::Easy, 3, {1, 20}}}},
+      {"VersionTwo",
+       two + "theme light\nlanguage en\n" + recordLine(Level::Easy, 3, "1 20"),
+       {{Level::Easy, 3, {1, 20}}},
+       ThemeChoice::Light,
+       0,
+       2},
+      {"VersionOneLinesUnderVersionTwo", two + "easy 3 1 20\n", {}, ThemeChoice::System, 1, 2},
+      {"ANewerVersionIsReadAsFarAsItIsKnown",
+       "halka-records 9\n" + recordLine(Level::Easy, 3, "1 20") + "daily 2031-02-03 5 40\n",
+       {{Level::Easy, 3, {1, 20}}},
+       ThemeChoice::System,
+       1,
+       9},
+      {"CutInLastLine", header + "easy 3 1 20\nhard 4 2 3", {{Level::Easy, 3, {1, 20}}}, {}, 1},
+      {"CutInHeader", "halka-rec", {}, {}, 1},
       {"LaterLineWins",
        header + "easy 3 1 20\neasy 3 4 10\ntheme dark\ntheme light\n",
        {{Level::Easy, 3, {4, 10}}},
@@ -111,31 +162,54 @@ std::vector<RecordsCase> recordsCases() {
       {"LastPuzzlesOfEachLevel",
        header + "easy 69 1 1\nhard 56 1 2\n",
        {{Level::Easy, 69, {1, 1}}, {Level::Hard, 56, {1, 2}}}},
-      {"IndexOutsideTheLevel", header + "easy 70 1 1\nhard 57 1 2\nhard 69 1 3\n", {}},
+      {"IndexOutsideTheLevel", header + "easy 70 1 1\nhard 57 1 2\nhard 69 1 3\n", {}, {}, 3},
       {"BadNumbers",
        header + "easy -1 1 1\neasy 2 0 5\neasy 3 -2 5\neasy 4 1 -5\neasy 5 +1 5\neasy 6 1 5x\n"
                 "easy 7 1 2147483648\neasy 8 99999999999 1\neasy 9 1 0x10\neasy 10 1 1e3\n"
                 "easy 11 1 05\n",
-       {{Level::Easy, 11, {1, 5}}}},
+       {{Level::Easy, 11, {1, 5}}},
+       {},
+       10},
       {"WrongShapes",
-       header + "easy 1 1\neasy 1 1 1 1\neasy  1 1 1\neasy 1 1 1 \n easy 1 1 1\neasy\t1 1 1\n"
-                "medium 1 1 1\nEASY 1 1 1\neasy 1 1 1\r\ntheme\ntheme sepia\ntheme dark extra\n",
-       {}},
+       header + "easy 1 1\neasy 1 1 1 1\neasy  1 1 1\n easy 1 1 1\neasy\t1 1 1\n"
+                "medium 1 1 1\nEASY 1 1 1\ntheme\ntheme sepia\ntheme dark extra\n",
+       {},
+       {},
+       10},
+      // What an editor or another system leaves at the ends of lines is no part of them.
+      {"WindowsLineEnds",
+       "halka-records 1\r\ntheme dark\r\neasy 1 1 7\r\neasy 2 3 9\r\nhard 4 1 -\r\n",
+       {{Level::Easy, 1, {1, 7}}, {Level::Easy, 2, {3, 9}}, {Level::Hard, 4, {1, std::nullopt}}},
+       ThemeChoice::Dark},
+      {"TrailingBlanksAndTabs",
+       header + "easy 1 1 7 \neasy 2 3 9\t\t\ntheme dark \t \r\n",
+       {{Level::Easy, 1, {1, 7}}, {Level::Easy, 2, {3, 9}}},
+       ThemeChoice::Dark},
+      {"BlankLinesAreNothing", header + "\n\r\n  \neasy 1 1 7\n", {{Level::Easy, 1, {1, 7}}}},
       {"NulAndControlBytes",
        header + "easy 1 1 1\0\neasy 2 1 2\n"s + "easy 3 1 3\x7f\n",
-       {{Level::Easy, 2, {1, 2}}}},
+       {{Level::Easy, 2, {1, 2}}},
+       {},
+       2},
       {"BinaryGarbage",
        header + "easy 1 1 7\n" + garbage(64 * 1024, 3) + "\nhard 2 2 8\n" + garbage(999, 4),
-       {{Level::Easy, 1, {1, 7}}, {Level::Hard, 2, {2, 8}}}},
-      {"ASettingsFileIsNoRecords", "halka-settings 1\nBuyukSayi 987654321\nOyunSayi 3\n", {}},
+       {{Level::Easy, 1, {1, 7}}, {Level::Hard, 2, {2, 8}}},
+       {},
+       -1},
+      {"ASettingsFileIsNoRecords",
+       "halka-settings 1\nBuyukSayi 987654321\nOyunSayi 3\n",
+       {},
+       {},
+       3},
   };
 }
 
 class DamagedRecords : public ::testing::TestWithParam<RecordsCase> {};
 
-TEST_P(DamagedRecords, KeepsEverySoundLineAndNothingElse) {
+TEST_P(DamagedRecords, KeepsEverySoundLineAndCountsTheRest) {
   const RecordsCase& c = GetParam();
-  const Records read = Records::parse(c.document);
+  const RecordsReading reading = Records::read(c.document);
+  const Records& read = reading.records;
   for (const Level level : {Level::Easy, Level::Hard}) {
     for (int i = 0; i < levelTable(level).puzzles; ++i) {
       PuzzleRecord want;
@@ -146,8 +220,18 @@ TEST_P(DamagedRecords, KeepsEverySoundLineAndNothingElse) {
     }
   }
   EXPECT_EQ(read.theme, c.theme);
-  // What was read writes back and reads the same.
-  EXPECT_EQ(Records::parse(read.format()), read);
+  // -1: some lines, however many the garbage makes.
+  if (c.skipped >= 0) {
+    EXPECT_EQ(reading.skipped, c.skipped);
+  } else {
+    EXPECT_GT(reading.skipped, 0);
+  }
+  EXPECT_EQ(reading.version, c.version);
+  EXPECT_EQ(reading.stale, 0);
+  // What was read writes back and reads the same, whole.
+  const RecordsReading again = Records::read(read.format());
+  EXPECT_EQ(again.records, read);
+  EXPECT_TRUE(again.whole());
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DamagedRecords, ::testing::ValuesIn(recordsCases()),

@@ -282,6 +282,64 @@ TEST(Menu, TheRunsOwnThemeWinsOverTheKeptOneWithoutReplacingIt) {
   EXPECT_EQ(host.app().records().text(), kept);
 }
 
+TEST(Menu, TheThemeAndLanguageButtonsAreNamedByTheirChoice) {
+  Game game;
+  game.load("AnaEkran");
+  const auto named = [&game](std::string_view button) {
+    return game.object(button).accessible()->name();
+  };
+  EXPECT_EQ(named("Theme"), "Theme: system");
+  EXPECT_EQ(named("Language"), "Language: system");
+  game.tap("Theme");
+  game.tap("Theme");
+  EXPECT_EQ(named("Theme"), "Theme: dark");
+  EXPECT_EQ(game.text("Theme"), "Theme: dark");
+  game.tap("Language");
+  game.tap("Language");
+  EXPECT_EQ(named("Theme"), "Tema: koyu");
+  EXPECT_EQ(named("Language"), "Dil: Türkçe");
+}
+
+TEST(Menu, TheLanguageButtonGoesFromTheSystemsToEnglishToTurkishAndIsKept) {
+  // A Turkish system: its language is the system's choice.
+  platform::host::Setup setup;
+  setup.language = platform::Language::Turkish;
+  setup.records = std::make_unique<platform::MemoryTextStore>();
+  platform::host::Host host(std::move(setup));
+  ASSERT_EQ(host.start(scenes::theGame()), "");
+  platform::Application& app = host.app();
+  const auto tapLanguage = [&app] {
+    app.tapAt(app.layout().toScreen(app.scene()->find("Language")->rect().centre()));
+  };
+  const auto caption = [&app] { return app.scene()->find("Language")->label()->text(); };
+  EXPECT_EQ(app.language(), platform::Language::Turkish);
+  EXPECT_EQ(caption(), "Dil: sistem");
+  const std::vector<std::tuple<platform::LanguageChoice, platform::Language, std::string>> steps = {
+      {platform::LanguageChoice::English, platform::Language::English, "Language: English"},
+      {platform::LanguageChoice::Turkish, platform::Language::Turkish, "Dil: Türkçe"},
+      {platform::LanguageChoice::System, platform::Language::Turkish, "Dil: sistem"},
+      {platform::LanguageChoice::English, platform::Language::English, "Language: English"}};
+  for (const auto& [choice, language, shown] : steps) {
+    tapLanguage();
+    EXPECT_EQ(app.languageChoice(), choice);
+    EXPECT_EQ(app.language(), language);
+    EXPECT_EQ(caption(), shown);
+    EXPECT_EQ(Records::parse(app.records().text()).language, choice);
+  }
+  // The next run, on a Turkish system too, starts in the kept English.
+  Game next(1, {}, {app.records().text(), {}});
+  next.app.setSystemLanguage(platform::Language::Turkish);
+  EXPECT_EQ(next.app.language(), platform::Language::English);
+  // The run's own language wins over the kept one, and keeps it.
+  platform::host::Setup run;
+  run.records = std::make_unique<platform::MemoryTextStore>(app.records().text());
+  run.runLanguage = platform::Language::Turkish;
+  platform::host::Host other(std::move(run));
+  ASSERT_EQ(other.start(scenes::theGame()), "");
+  EXPECT_EQ(other.app().language(), platform::Language::Turkish);
+  EXPECT_EQ(other.app().records().text(), app.records().text());
+}
+
 TEST(PuzzleList, ShowsEachPuzzlesNumberSolvedMarkAndBestTimeAndPlaysIt) {
   Game game(1, {}, {"halka-records 1\neasy 0 2 42\neasy 69 1 -\nhard 56 1 3725\n", {}});
   game.load("AnaEkran");
@@ -345,6 +403,167 @@ TEST(KeptDocuments, ADamagedOneNeverSpoilsTheOther) {
     EXPECT_EQ(game.text("SolvedEasy"), "Solved 1 / 70");
     EXPECT_FALSE(game.object("Continue").activeInHierarchy());
   }
+}
+
+std::vector<std::string> logLinesWith(const platform::Application& app, std::string_view part) {
+  std::vector<std::string> found;
+  for (const std::string& line : app.log().lines()) {
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+// Three records in a file with Windows line ends and blanks after a line: read, and kept through
+// the next write.
+TEST(KeptDocuments, RecordsWithWindowsLineEndsSurviveAThemeTap) {
+  Game game(1, {},
+            {"halka-records 1\r\ntheme dark\r\neasy 0 2 42\r\neasy 5 1 -  \r\n"
+             "hard 12 3 95\t\r\n",
+             {}});
+  game.load("AnaEkran");
+  EXPECT_EQ(game.app.themeChoice(), platform::ThemeChoice::Dark);
+  EXPECT_EQ(game.text("SolvedEasy"), "Solved 2 / 70");
+  EXPECT_EQ(game.text("SolvedHard"), "Solved 1 / 57");
+  game.tap("Theme");
+  const Records kept = Records::parse(game.records.kept());
+  EXPECT_EQ(kept.of(Level::Easy, 0), (PuzzleRecord{2, 42}));
+  EXPECT_EQ(kept.of(Level::Easy, 5), (PuzzleRecord{1, std::nullopt}));
+  EXPECT_EQ(kept.of(Level::Hard, 12), (PuzzleRecord{3, 95}));
+  EXPECT_TRUE(game.records.keptAside().empty()) << "it was read whole";
+  EXPECT_TRUE(logLinesWith(game.app, "records").empty());
+}
+
+// A file with lines this version cannot read, or records of puzzles that have changed since (a
+// regenerated catalogue: the fingerprint is another puzzle's), is kept aside before it is
+// replaced; what was sound is kept, what was of another puzzle no longer counts.
+TEST(KeptDocuments, RecordsReadOnlyInPartAreKeptAsideBeforeTheNextWrite) {
+  const std::string damaged = "halka-records 2\neasy 0 " + hex8(puzzleCheck(Level::Easy, 0)) +
+                              " 2 42\neasy 5 00000000 4 17\n\x01garbage\n";
+  Game game(1, {}, {damaged, {}});
+  game.load("AnaEkran");
+  EXPECT_EQ(game.text("SolvedEasy"), "Solved 1 / 70");
+  const std::vector<std::string> said = logLinesWith(game.app, "records: ");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("1 line could not be read, 1 of puzzles that have changed since"),
+            std::string::npos)
+      << said[0];
+  EXPECT_EQ(game.records.kept(), damaged) << "nothing is written before a change";
+  game.tap("Theme");
+  ASSERT_EQ(game.records.keptAside(), std::vector<std::string>{damaged});
+  EXPECT_EQ(Records::parse(game.records.kept()).of(Level::Easy, 0), (PuzzleRecord{2, 42}));
+  EXPECT_EQ(Records::parse(game.records.kept()).of(Level::Easy, 5), PuzzleRecord{});
+  game.tap("Theme");
+  EXPECT_EQ(game.records.keptAside().size(), 1u) << "once";
+}
+
+// A records file of a newer version is left as it is; this run's records live in memory.
+TEST(KeptDocuments, RecordsOfANewerVersionAreLeftAsTheyAre) {
+  const std::string newer = "halka-records 3\ntheme dark\neasy 0 " +
+                            hex8(puzzleCheck(Level::Easy, 0)) + " 2 42\nstreak 12 2031-02-03\n";
+  Game game(1, {}, {newer, {}});
+  game.load("AnaEkran");
+  EXPECT_EQ(game.text("SolvedEasy"), "Solved 1 / 70") << "what it knows is read";
+  ASSERT_EQ(logLinesWith(game.app, "newer version").size(), 1u);
+  game.tap("Theme");
+  startBoard(game, Level::Easy, 3);
+  solve(game, Level::Easy, 3);
+  EXPECT_EQ(game.records.kept(), newer);
+  EXPECT_TRUE(game.records.keptAside().empty());
+  EXPECT_EQ(Records::parse(game.records.text()).of(Level::Easy, 3).solves, 1);
+  EXPECT_FALSE(game.app.storageFailed()) << "nothing failed";
+}
+
+// A kept board of a puzzle that has changed since (or damaged past reading) is not gone on with,
+// and is kept aside before the next board replaces it.
+TEST(KeptDocuments, ABoardOfAChangedPuzzleIsNotGoneOnWithAndIsKeptAside) {
+  const std::string stale =
+      "halka-board 1\nlevel easy\npuzzle 5\ncheck 00000000\ntime 1000\n"
+      "shown no\nline A12KP\n";
+  Game game(1, {}, {{}, stale});
+  game.load("AnaEkran");
+  EXPECT_FALSE(game.object("Continue").activeInHierarchy());
+  ASSERT_EQ(logLinesWith(game.app, "board: ").size(), 1u);
+  startBoard(game, Level::Easy, 5);
+  EXPECT_EQ(game.sprite("a12KP"), "blank");
+  game.tap("b12KP");
+  game.frame();
+  EXPECT_EQ(game.board.keptAside(), std::vector<std::string>{stale});
+  ASSERT_TRUE(parseSavedBoard(game.board.kept()).has_value());
+}
+
+// A store that refuses every write.
+class RefusingStore final : public platform::TextStore {
+ private:
+  std::optional<std::string> persist(const std::string&) override {
+    return "records not saved: the quota is full";
+  }
+};
+
+// The player hears of a store that cannot keep progress once, on the menu, in the language in
+// force, and plays on.
+TEST(Menu, AStoreThatCannotKeepProgressIsToldOnceOnTheMenu) {
+  for (const platform::Language language :
+       {platform::Language::English, platform::Language::Turkish}) {
+    platform::host::Setup setup;
+    setup.records = std::make_unique<RefusingStore>();
+    setup.seed = 1;
+    setup.language = language;
+    platform::host::Host host(std::move(setup));
+    ASSERT_EQ(host.start(scenes::theGame()), "");
+    platform::Application& app = host.app();
+    const auto tap = [&app](std::string_view name) {
+      app.queueTap(app.layout().toScreen(app.scene()->find(name)->rect().centre()));
+      app.frame();
+    };
+    const auto noticeShown = [&app] {
+      return app.scene()->find("StorageNotice")->activeInHierarchy();
+    };
+    const std::string notice = language == platform::Language::Turkish
+                                   ? "İlerleme bu cihazda kaydedilemiyor"
+                                   : "Progress can't be saved on this device";
+    EXPECT_FALSE(noticeShown()) << "nothing has failed yet";
+    tap("Theme");
+    EXPECT_TRUE(app.records().lastWriteFailed());
+    EXPECT_TRUE(noticeShown());
+    EXPECT_EQ(app.scene()->find("StorageNotice")->label()->text(), notice);
+    EXPECT_EQ(app.announcements().lines().back(), notice);
+    EXPECT_EQ(logLinesWith(app, "quota is full").size(), 1u);
+    // Once: the next visit of the menu, and the next failure, show nothing.
+    tap("LoadInfoPage");
+    tap("AnaMenuyeGit");
+    EXPECT_FALSE(noticeShown());
+    tap("Theme");
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(app.themeChoice(), platform::ThemeChoice::Dark) << "the game plays on";
+  }
+}
+
+// A failure on a board is told when the menu comes back.
+TEST(Menu, AFailureOnTheBoardIsToldWhenTheMenuComesBack) {
+  const std::filesystem::path blocker = std::filesystem::temp_directory_path() /
+                                        ("halka-notice-blocker-" + std::to_string(::getpid()));
+  std::ofstream(blocker) << "x";
+  platform::host::Setup setup;
+  setup.board = platform::host::openDocument(blocker / "board", "board");
+  setup.seed = 1;
+  platform::host::Host host(std::move(setup));
+  ASSERT_EQ(host.start(scenes::theGame()), "");
+  platform::Application& app = host.app();
+  const auto tap = [&app](std::string_view name) {
+    app.queueTap(app.layout().toScreen(app.scene()->find(name)->rect().centre()));
+    app.frame();
+  };
+  EXPECT_FALSE(app.scene()->find("StorageNotice")->activeInHierarchy());
+  tap("LoadTheLevelEasy");
+  tap("a12KP");
+  app.frame();
+  EXPECT_TRUE(app.storageFailed());
+  tap("LoadTheGame");
+  app.frame();
+  ASSERT_EQ(app.scene()->name(), "AnaEkran");
+  EXPECT_TRUE(app.scene()->find("StorageNotice")->activeInHierarchy());
+  EXPECT_TRUE(app.scene()->find("Continue")->activeInHierarchy()) << "kept in memory";
+  std::filesystem::remove(blocker);
 }
 
 // A board file that cannot be written: the game plays on from memory and says so once.

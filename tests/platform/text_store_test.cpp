@@ -48,10 +48,76 @@ TEST_F(TextStoreTest, WritesTheWholeTextAndReadsItBackInTheNextRun) {
   EXPECT_EQ(FileTextStore(file(), "records").text(), binary);
 }
 
-TEST_F(TextStoreTest, ReadsOnlyTheHeadOfAHugeFile) {
+// A file larger than the store reads is not lost to the first write: it is kept beside, whole.
+TEST_F(TextStoreTest, ReadsOnlyTheHeadOfAHugeFileAndKeepsTheFileAsideBeforeReplacingIt) {
   fs::create_directories(file().parent_path());
-  writeFile(file(), std::string(TextStore::kMaxBytes + 100, 'x'));
-  EXPECT_EQ(FileTextStore(file(), "records").text().size(), TextStore::kMaxBytes);
+  const std::string huge(TextStore::kMaxBytes + 100, 'x');
+  writeFile(file(), huge);
+  FileTextStore store(file(), "records");
+  listen(store);
+  EXPECT_EQ(store.text().size(), TextStore::kMaxBytes);
+  EXPECT_FALSE(store.readWhole());
+  store.write("new\n");
+  EXPECT_EQ(readFile(file()), "new\n");
+  EXPECT_EQ(readFile(dir_ / "halka" / "records.unreadable"), huge);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("kept as " + (dir_ / "halka" / "records.unreadable").string()),
+            std::string::npos)
+      << warnings_[0];
+  // Once only: the next write replaces the file the store wrote.
+  store.write("newer\n");
+  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(readFile(dir_ / "halka" / "records.unreadable"), huge);
+  // Exactly as large as the store reads is read whole.
+  writeFile(file(), std::string(TextStore::kMaxBytes, 'y'));
+  EXPECT_TRUE(FileTextStore(file(), "records").readWhole());
+}
+
+// What the game could not read is kept aside under a name of its own, never over an earlier one;
+// when every name is taken the file is left alone and the run keeps its writes in memory.
+TEST_F(TextStoreTest, ADocumentKeptAsideNeverReplacesAnotherAndOneThatCannotGoIsLeftAlone) {
+  fs::create_directories(file().parent_path());
+  const fs::path aside = dir_ / "halka" / "records.unreadable";
+  for (const std::string first : {"first\n", "second\n"}) {
+    writeFile(file(), first);
+    FileTextStore store(file(), "records");
+    EXPECT_TRUE(store.readWhole());
+    store.keepAside();
+    store.write("rewritten\n");
+  }
+  EXPECT_EQ(readFile(aside), "first\n");
+  EXPECT_EQ(readFile(fs::path(aside.string() + ".2")), "second\n");
+  EXPECT_EQ(readFile(file()), "rewritten\n");
+  for (int n = 3; n <= 9; ++n) writeFile(fs::path(aside.string() + "." + std::to_string(n)), "x");
+  writeFile(file(), "third\n");
+  FileTextStore store(file(), "records");
+  listen(store);
+  store.keepAside();
+  store.write("lost?\n");
+  store.write("still in memory\n");
+  EXPECT_EQ(readFile(file()), "third\n");
+  EXPECT_EQ(store.text(), "still in memory\n");
+  EXPECT_TRUE(store.holdingWrites());
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("left as it is"), std::string::npos) << warnings_[0];
+  // Nothing to keep aside: a missing file.
+  FileTextStore fresh(dir_ / "fresh" / "records", "records");
+  fresh.keepAside();
+  fresh.write("one\n");
+  EXPECT_EQ(filesIn(dir_ / "fresh"), std::vector<std::string>{"records"});
+}
+
+TEST_F(TextStoreTest, AHeldStoreLeavesItsPlaceAsItIs) {
+  fs::create_directories(file().parent_path());
+  writeFile(file(), "of a newer version\n");
+  FileTextStore store(file(), "records");
+  store.holdWrites();
+  store.write("this run's\n");
+  store.sync();
+  EXPECT_EQ(store.text(), "this run's\n");
+  EXPECT_EQ(readFile(file()), "of a newer version\n");
+  EXPECT_FALSE(store.lastWriteFailed());
+  EXPECT_EQ(filesIn(file().parent_path()), std::vector<std::string>{"records"});
 }
 
 TEST_F(TextStoreTest, WhatIsNoReadableFileReadsAsNoDocument) {

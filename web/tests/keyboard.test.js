@@ -132,7 +132,8 @@ async function until(page, cdp, what, test, timeout = 10000) {
   }
 }
 
-const kMenuButtons = ["Easy 5×5", "Hard 6×6", "Puzzles", "How to play", "Theme", "Quit"];
+const kMenuButtons = ["Easy 5×5", "Hard 6×6", "Puzzles", "How to play", "Theme: system",
+  "Language: system", "Quit"];
 const kBoardButtons = ["Back", "Replay", "Solution", "Quit", "Undo", "Pen: line", "Redo"];
 
 test("easy puzzle 0 by the keyboard alone, as a screen reader reads it", async () => {
