@@ -1,7 +1,8 @@
 // What the game keeps and how it looks, in Chromium on a phone: a board left by a reload goes on
 // where it was; a solve lands in the records and the puzzle list; the page follows the system's
 // colour scheme and reduced motion live; a Turkish browser gets the game, the page's title, lang
-// attribute and closed screen in Turkish.
+// attribute and closed screen in Turkish; a browser that refuses storage is told of once on the
+// menu; records read only in part are kept in an item of their own before they are replaced.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -158,5 +159,58 @@ test("a Turkish browser gets the game and the page in Turkish", async () => {
   assert.equal((await state(page)).lang, "en");
   assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.title]),
                    ["en", "Halka · a loop puzzle"]);
+  await page.close();
+});
+
+test("a browser that refuses storage: the menu says so once and the game plays on", async () => {
+  const page = await browser.context.newPage();
+  page.on("pageerror", (e) => { throw e; });
+  // A full quota: every write of the game's items throws, as the browser's does.
+  await page.addInitScript(() => {
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key.startsWith("halka-")) throw new DOMException("full", "QuotaExceededError");
+      return set.call(this, key, value);
+    };
+  });
+  await page.goto(server.url);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await h.started(page);
+  assert.equal(find(await state(page), "StorageNotice").active, false);
+  await h.touch(page, "LoadTheLevelEasy");
+  await waitScene(page, "SampleScene");
+  await h.touch(page, "a12KP");
+  await h.waitFor(page, () => window.halka.state().objects.find((o) => o.name === "a12KP")
+                                .sprite === "line");
+  await h.touch(page, "LoadTheGame");
+  await waitScene(page, "AnaEkran");
+  const menu = await state(page);
+  assert.equal(find(menu, "StorageNotice").active, true);
+  assert.equal(find(menu, "StorageNotice").text, "Progress can't be saved on this device");
+  assert.ok(menu.announced.includes("Progress can't be saved on this device"));
+  assert.ok(menu.log.some((l) => l.startsWith("board not saved in the browser's storage")));
+  assert.equal(find(menu, "Continue").active, true, "the board is kept in memory");
+  await h.touch(page, "LoadInfoPage");
+  await waitScene(page, "Info");
+  await h.touch(page, "AnaMenuyeGit");
+  await waitScene(page, "AnaEkran");
+  assert.equal(find(await state(page), "StorageNotice").active, false, "once");
+  await page.close();
+});
+
+test("records that could not be read whole are kept in an item of their own", async () => {
+  const page = await h.freshPage(browser, server);
+  const damaged = "halka-records 1\r\neasy 0 2 42\r\n\u0001damaged\r\n";
+  await page.evaluate((d) => localStorage.setItem("halka-records", d), damaged);
+  await page.reload();
+  await h.started(page);
+  assert.equal(find(await state(page), "SolvedEasy").text, "Solved 1 / 70");
+  await h.touch(page, "Theme");
+  await h.waitFor(page, () => window.halka.state().themeChoice === "light");
+  const [kept, aside] = await page.evaluate(() => [localStorage.getItem("halka-records"),
+                                                   localStorage.getItem("halka-records.unreadable")]);
+  assert.equal(aside, damaged);
+  assert.match(kept, /^halka-records 2\ntheme light\nlanguage system\neasy 0 [0-9a-f]{8} 2 42\n$/);
   await page.close();
 });
