@@ -39,6 +39,7 @@
 
 #include "platform/ads/ad_service.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/calendar.h"
 #include "platform/core/clock.h"
 #include "platform/core/keys.h"
 #include "platform/core/language.h"
@@ -113,6 +114,26 @@ class Application {
   std::uint64_t frameIndex() const { return frameIndex_; }
 
   void quit() { quit_ = true; }
+
+  // Today's date: the system's local date, or the one a test or the driver set.
+  Date today() const { return today_ ? *today_ : localToday(); }
+  void setToday(std::optional<Date> date) { today_ = date; }
+
+  // Hands `text` (a puzzle's address) to the front end's way of sharing it: the system's share
+  // sheet, the clipboard, or on screen; returns which it was. Without one the text is only kept
+  // (shared(), for the state dump) and the answer is Shown.
+  enum class Shared { Sheet, Clipboard, Shown };
+  using ShareHandler = std::function<Shared(const std::string& text)>;
+  void setShareHandler(ShareHandler handler) { shareHandler_ = std::move(handler); }
+  Shared share(const std::string& text) {
+    shared_.push_back(text);
+    return shareHandler_ ? shareHandler_(text) : Shared::Shown;
+  }
+  const std::vector<std::string>& shared() const { return shared_; }
+
+  // The address of a shared puzzle the run was started with, taken once by the game.
+  void setStartLink(std::optional<std::string> link) { startLink_ = std::move(link); }
+  std::optional<std::string> takeStartLink() { return std::exchange(startLink_, std::nullopt); }
   // The run may end without another word (the page hidden or closed, the window closing, a
   // signal): the live scene's behaviours keep what must outlive it (Behaviour::OnLeave), and the
   // kept documents are synced to disk. The run goes on if it does not end.
@@ -295,6 +316,10 @@ class Application {
   std::uint64_t frameIndex_ = 0;
   std::uint64_t loads_ = 0;
   bool quit_ = false;
+  std::optional<Date> today_;
+  ShareHandler shareHandler_;
+  std::vector<std::string> shared_;
+  std::optional<std::string> startLink_;
 };
 
 template <typename T>

@@ -112,6 +112,7 @@ host::Setup setupOf(const DesktopOptions& options, std::ostream& err) {
   setup.reducedMotion = system.reducedMotion;
   setup.assetRoot = options.assetRoot;
   setup.seed = options.seed;
+  setup.puzzleLink = options.puzzleLink;
   setup.logSink = [&err](const std::string& line) { err << "halka: " << line << '\n'; };
   return setup;
 }

@@ -68,6 +68,7 @@ enum class Op {
   Set,
   SetTheme,
   SetLanguage,
+  SetDate,
   Dump,
   Snapshot,
 };
@@ -78,6 +79,7 @@ struct Command {
   std::string name;  // scene, object or settings key
   ThemeChoice theme = ThemeChoice::System;
   Language language = Language::English;
+  Date date;
   double x = 0, y = 0;
   double toX = 0, toY = 0;  // where a drag ends
   std::int64_t n = 0, m = 0;
@@ -105,6 +107,7 @@ constexpr Syntax kSyntax[] = {
     {"set", 2, 2, "set KEY VALUE"},
     {"set-theme", 1, 1, "set-theme system|light|dark"},
     {"set-lang", 1, 1, "set-lang en|tr"},
+    {"set-date", 1, 1, "set-date YYYY-MM-DD"},
     {"dump", 0, 0, "dump"},
     {"snapshot", 1, 1, "snapshot FILE"},
 };
@@ -211,6 +214,11 @@ std::optional<Command> parseCommand(std::span<const std::string_view> line, std:
     const std::optional<Language> language = parseLanguage(args[0]);
     if (!language) return bad("language (en or tr)", args[0]);
     c.language = *language;
+  } else if (verb == "set-date") {
+    c.op = Op::SetDate;
+    const std::optional<Date> date = parseDate(args[0]);
+    if (!date) return bad("date (YYYY-MM-DD, a day of the calendar)", args[0]);
+    c.date = *date;
   } else if (verb == "set") {
     c.op = Op::Set;
     c.name = args[0];
@@ -302,6 +310,9 @@ class Session {
       case Op::SetLanguage:
         app.setLanguage(c.language);
         return {};
+      case Op::SetDate:
+        app.setToday(c.date);
+        return {};
       case Op::Dump:
         host::writeStateDump(*out_, app, host_.ads());
         *out_ << '\n' << std::flush;
@@ -326,6 +337,7 @@ class Session {
     s.runLanguage = options.language;
     s.assetRoot = options.assetRoot;
     s.seed = options.seed.value_or(kDefaultSeed);
+    s.puzzleLink = options.puzzleLink;
     s.screen = options.screen;
     return s;
   }

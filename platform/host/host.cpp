@@ -81,6 +81,7 @@ Host::Host(Setup setup)
   app_.addFrameHook([this](float now) { ads_->advance(now); });
   app_.setScreen(setup.screen);
   app_.setSystemLanguage(setup.language);
+  app_.setStartLink(std::move(setup.puzzleLink));
   app_.setReducedMotion(setup.reducedMotion);
   app_.setSystemPrefersDark(setup.systemPrefersDark);
 }

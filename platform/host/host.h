@@ -99,6 +99,8 @@ struct Setup {
   bool systemPrefersDark = false;
   Language language = Language::English;
   bool reducedMotion = false;
+  // A shared puzzle's address the run was started with (the page's, --puzzle), for the game.
+  std::optional<std::string> puzzleLink;
 };
 
 // A seed that differs from run to run.

@@ -53,7 +53,7 @@ bool parseOptions(std::span<const std::string_view> args,
   }
   std::vector<std::string_view> flags;
   std::vector<std::string_view> valued{"--settings", "--records", "--board", "--seed",
-                                       "--assets",   "--theme",   "--lang"};
+                                       "--assets",   "--theme",   "--lang",  "--puzzle"};
   for (const FrontEndOption& option : own) (option.valued ? valued : flags).push_back(option.name);
 
   const bool read = readOptions(
@@ -74,6 +74,13 @@ bool parseOptions(std::span<const std::string_view> args,
           options.theme = parseThemeChoice(value);
           if (!options.theme) error = "bad theme " + inQuotes(value) + " (light, dark or system)";
           return options.theme.has_value();
+        } else if (arg == "--puzzle") {
+          if (value.size() > kMaxPuzzleLink) {
+            error = "bad puzzle address (longer than " + std::to_string(kMaxPuzzleLink) +
+                    " characters)";
+            return false;
+          }
+          options.puzzleLink = std::string(value);
         } else if (arg == "--lang") {
           options.language = parseLanguage(value);
           if (!options.language) error = "bad language " + inQuotes(value) + " (en or tr)";
@@ -106,6 +113,8 @@ void writeCommonUsage(std::ostream& out, int column, const UsageDefaults& defaul
   usageLine(out, column, "--theme THEME",
             "light, dark or system, over the kept one (" + defaults.theme + ")");
   usageLine(out, column, "--lang LANG", "en or tr (" + defaults.language + ")");
+  usageLine(out, column, "--puzzle URL",
+            "open the puzzle of this address (https://puzz.link/p?slither/COLS/ROWS/BODY)");
 }
 
 }  // namespace halka::platform::host

@@ -1,6 +1,7 @@
 // The command-line options every front end shares (--settings, --records, --board, --seed,
-// --assets, --theme, --lang, --help) and the one reader of a command line: each front end hands in
-// the options of its own beside them and turns what is read into its own settings and usage text.
+// --assets, --theme, --lang, --puzzle, --help) and the one reader of a command line: each front end
+// hands in the options of its own beside them and turns what is read into its own settings and
+// usage text.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,12 @@ struct CommonOptions {
   std::optional<ThemeChoice> theme;
   // --lang en|tr: the language for this run, over the system's.
   std::optional<Language> language;
+  // --puzzle URL: a shared puzzle's address, which the game opens first (the game reads it).
+  std::optional<std::string> puzzleLink;
 };
+
+// The longest address --puzzle takes: a 10 × 10 board's is well under 200 characters.
+inline constexpr std::size_t kMaxPuzzleLink = 1000;
 
 // An option of one front end's own. `take` gets the value (empty for a flag) and returns false
 // after setting `error` when it refuses it.

@@ -394,6 +394,11 @@ void stateDump(Out& out, Application& app, const AdProvider& ads) {
   out << ',';
   writeKey(out, "reducedMotion");
   writeBool(out, app.reducedMotion());
+  out << ',';
+  writeKey(out, "today");
+  jsonString(out, isoDate(app.today()));
+  out << ",\"shared\":";
+  writeStrings(out, app.shared());
   out << ",\"log\":";
   writeStrings(out, app.log().lines());
   out << ",\"particles\":{\"live\":" << app.particles().live().size()

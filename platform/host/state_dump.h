@@ -14,6 +14,7 @@
 //             themeChoice: the choice it comes from ("system", "light", "dark")
 //   lang      the language in force ("en", "tr"); langChoice: the choice it comes from ("system",
 //             "en", "tr"); reducedMotion: whether motion is drawn still
+//   today     the date the game takes for today ("2026-12-25"); shared: every address shared
 //   log       every warning-log line since launch
 //   particles live instances and instances created since launch
 //   ads       the advertising service's counters since launch and its newest objects' states

@@ -422,11 +422,28 @@ TEST(HeadlessCommandLine, ReadsEveryOption) {
   EXPECT_FALSE(plain->script);
   EXPECT_EQ(plain->assetRoot, "/compiled/assets");
 
-  const auto full =
-      parse({"--seed", "18446744073709551615", "--screen", "800x600", "--settings", "s.txt",
-             "--script", "run.halka", "--assets", "pics", "--headless", "--records", "r.txt",
-             "--board", "b.txt", "--theme", "dark", "--lang", "tr"},
-            error);
+  const auto full = parse({"--seed",
+                           "18446744073709551615",
+                           "--screen",
+                           "800x600",
+                           "--settings",
+                           "s.txt",
+                           "--script",
+                           "run.halka",
+                           "--assets",
+                           "pics",
+                           "--headless",
+                           "--records",
+                           "r.txt",
+                           "--board",
+                           "b.txt",
+                           "--theme",
+                           "dark",
+                           "--lang",
+                           "tr",
+                           "--puzzle",
+                           "https://puzz.link/p?slither/5/5/g33812acg222b8212"},
+                          error);
   ASSERT_TRUE(full) << error;
   EXPECT_TRUE(full->headless);
   EXPECT_EQ(full->seed, 18446744073709551615u);
@@ -438,6 +455,7 @@ TEST(HeadlessCommandLine, ReadsEveryOption) {
   EXPECT_EQ(full->boardFile, "b.txt");
   EXPECT_EQ(full->theme, platform::ThemeChoice::Dark);
   EXPECT_EQ(full->language, platform::Language::Turkish);
+  EXPECT_EQ(full->puzzleLink, "https://puzz.link/p?slither/5/5/g33812acg222b8212");
 
   // Help wins over a line that is otherwise wrong.
   const auto help = parse({"--seed", "x", "--help"}, error);
@@ -458,12 +476,16 @@ TEST(HeadlessCommandLine, RejectsMalformedLines) {
                                                             {"--script", "--headless"},
                                                             {"--theme", "blue"},
                                                             {"--lang", "fr"},
-                                                            {"--board"}};
+                                                            {"--board"},
+                                                            {"--puzzle"}};
   for (const auto& line : lines) {
     std::string error;
     EXPECT_FALSE(parse(line, error)) << line.back();
     EXPECT_FALSE(error.empty());
   }
+  std::string error;
+  const std::string tooLong(platform::host::kMaxPuzzleLink + 1, 'g');
+  EXPECT_FALSE(parse({"--puzzle", tooLong}, error));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/calendar.h"
+
 #include <fstream>
 #include <string>
 #include <thread>
@@ -503,6 +505,34 @@ TEST(Resources, NamedPicturesAreOneObjectAndLoadsNeedAFile) {
   EXPECT_EQ(resources.load("Sprites/aa/resim8"), nullptr);
   EXPECT_EQ(resources.load("line"), nullptr);
   std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace halka::platform
+
+namespace halka::platform {
+namespace {
+
+// The calendar's arithmetic against days known by their weekday, and the date's one text form.
+TEST(Calendar, KnowsTheWeekdayOfEveryDayAndReadsOnlyRealDates) {
+  struct Case {
+    Date date;
+    int weekday;  // 0 Monday
+  };
+  for (const Case& c : {Case{{1970, 1, 1}, 3}, Case{{2000, 2, 29}, 1}, Case{{2026, 12, 21}, 0},
+                        Case{{2026, 12, 27}, 6}, Case{{1969, 12, 31}, 2}, Case{{2100, 3, 1}, 0}}) {
+    EXPECT_EQ(weekday(c.date), c.weekday) << isoDate(c.date);
+    EXPECT_EQ(dateFromDays(daysSinceEpoch(c.date)), c.date);
+  }
+  EXPECT_EQ(daysSinceEpoch({2026, 12, 26}) - daysSinceEpoch({2026, 12, 25}), 1);
+  EXPECT_EQ(daysSinceEpoch({2027, 1, 1}) - daysSinceEpoch({2026, 12, 31}), 1);
+  EXPECT_EQ(parseDate("2026-12-25"), (Date{2026, 12, 25}));
+  EXPECT_EQ(isoDate({2026, 1, 5}), "2026-01-05");
+  for (const char* bad : {"2026-02-29", "2026-13-01", "2026-00-10", "2026-1-5", "26-12-25",
+                          "2026/12/25", "2026-12-2x", "", "2026-12-250"}) {
+    EXPECT_FALSE(parseDate(bad)) << bad;
+  }
+  EXPECT_TRUE(validDate(localToday()));
 }
 
 }  // namespace
