@@ -1,6 +1,6 @@
-// Reading a puzzle out of the catalogues, as a board does when it starts, and the solver's work on
-// stored puzzles (what the catalogue checks and `halka-puzzles check` pay for every puzzle), and
-// the generator's for a new hard one.
+// Reading a puzzle out of the catalogues, as a board does when it starts; the solver's work on
+// stored puzzles (what the catalogue checks and `halka-puzzles check` pay for every puzzle) and on
+// sparse boards; and the generator's for a new puzzle of every size and difficulty.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "gameplay/catalogue/catalogue.h"
-#include "tools/puzzle/generator.h"
-#include "tools/puzzle/solver.h"
+#include "gameplay/puzzles/counter.h"
+#include "gameplay/puzzles/generator.h"
+#include "gameplay/puzzles/grader.h"
 
 namespace halka {
 namespace {
@@ -53,8 +54,7 @@ puzzle::Clues storedClues(Level level, int row) {
 void BM_GradeStoredPuzzle(benchmark::State& state) {
   const Level level = static_cast<Level>(state.range(0));
   const puzzle::Clues clues = storedClues(level, 1);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(puzzle::gradePuzzle(puzzle::levelGrid(level), clues));
+  for (auto _ : state) benchmark::DoNotOptimize(puzzle::gradePuzzle(geometry(level), clues));
 }
 BENCHMARK(BM_GradeStoredPuzzle)->Arg(0)->Arg(1)->ArgName("hard")->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +62,7 @@ void BM_ProveStoredPuzzleUnique(benchmark::State& state) {
   const Level level = static_cast<Level>(state.range(0));
   const puzzle::Clues clues = storedClues(level, 1);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(puzzle::countSolutions(puzzle::levelGrid(level), clues, 2));
+    benchmark::DoNotOptimize(puzzle::countSolutions(geometry(level), clues, 2));
   }
 }
 BENCHMARK(BM_ProveStoredPuzzleUnique)
@@ -82,7 +82,7 @@ void BM_CheckBothCatalogues(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const auto& [level, clues] : puzzles) {
-      const puzzle::Grid& g = puzzle::levelGrid(level);
+      const BoardGeometry& g = geometry(level);
       benchmark::DoNotOptimize(puzzle::countSolutions(g, clues, 2));
       benchmark::DoNotOptimize(puzzle::gradePuzzle(g, clues));
     }
@@ -94,7 +94,7 @@ BENCHMARK(BM_CheckBothCatalogues)->Unit(benchmark::kMillisecond);
 // 300 sparse boards, 8 to 10 cells a side, the same every run: even ones a random loop's clues in
 // 3 to a quarter of the cells, odd ones random digits there (most have many solutions, some none).
 struct SparseBoard {
-  puzzle::Grid grid;
+  const BoardGeometry& grid;
   puzzle::Clues clues;
 };
 
@@ -103,7 +103,7 @@ std::vector<SparseBoard> sparseBoards() {
   puzzle::Random random(20250101);
   for (int i = 0; i < 300; ++i) {
     const int n = 8 + i % 3;
-    SparseBoard board{puzzle::Grid(n),
+    SparseBoard board{geometryOf(n),
                       puzzle::Clues(static_cast<std::size_t>(n * n), puzzle::kNoClue)};
     const int cells = random.range(3, n * n / 4 + 1);
     if (i % 2 == 0) {
@@ -143,21 +143,34 @@ void BM_CountSparseBoards(benchmark::State& state) {
 }
 BENCHMARK(BM_CountSparseBoards)->Unit(benchmark::kMillisecond);
 
-// One new hard puzzle at the hard level's ceiling, failed attempts included; the loop lengths
-// take turns over the level's range.
-void BM_GenerateHardPuzzle(benchmark::State& state) {
-  const puzzle::LevelPlan& plan = puzzle::levelPlan(Level::Hard);
-  const puzzle::Grid& g = puzzle::levelGrid(Level::Hard);
-  puzzle::Random random(1);
-  const std::set<puzzle::LoopKey> taken;
-  int length = plan.minLength;
+// What the game waits for when it makes a puzzle of n x n cells at a difficulty (0 Easy … 3
+// Expert): one GeneratorJob run to its end, failed loops included, a new seed each iteration. The
+// counters give the median and the worst iteration, and the loops tried per puzzle.
+void BM_GeneratePuzzle(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const puzzle::Difficulty difficulty = puzzle::kDifficultiesInOrder[state.range(1)];
+  std::vector<double> times;
+  long loops = 0;
+  std::uint64_t seed = 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        puzzle::generatePuzzle(g, length, plan.bands.front().rules, taken, random));
-    length = length + 2 > plan.maxLength ? plan.minLength : length + 2;
+    const auto start = std::chrono::steady_clock::now();
+    puzzle::GeneratorJob job(n, difficulty, seed++);
+    job.step(1L << 30);
+    benchmark::DoNotOptimize(job.result());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+    loops += job.loopsTried();
   }
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["worst_ms"] = times.back();
+  state.counters["loops"] = static_cast<double>(loops) / static_cast<double>(times.size());
 }
-BENCHMARK(BM_GenerateHardPuzzle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePuzzle)
+    ->ArgsProduct({{5, 6, 7, 8, 9, 10}, {0, 1, 2, 3}})
+    ->ArgNames({"n", "difficulty"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace halka

@@ -22,6 +22,7 @@ set(allowed_shell ${platform_below_host})
 # The board model is the game's bottom: the standard library only.
 set(allowed_gameplay/model "")
 set(allowed_gameplay/catalogue gameplay/model)
+set(allowed_gameplay/puzzles gameplay/model gameplay/catalogue)
 set(allowed_gameplay/board gameplay/model gameplay/catalogue shell ${platform_below_host})
 set(allowed_gameplay/progress gameplay/board gameplay/model gameplay/catalogue shell
     ${platform_below_host})
@@ -31,7 +32,8 @@ set(allowed_scenes gameplay/board gameplay/progress gameplay/model gameplay/cata
 set(offenders "")
 foreach(folder platform/ui platform/resources platform/particles platform/ads platform/core
                platform/render platform/host platform/headless platform/desktop platform/web shell
-               gameplay/model gameplay/catalogue gameplay/board gameplay/progress scenes)
+               gameplay/model gameplay/catalogue gameplay/puzzles gameplay/board gameplay/progress
+               scenes)
   file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(f IN LISTS files)
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

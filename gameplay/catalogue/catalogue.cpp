@@ -37,6 +37,11 @@ const LevelCatalogues& catalogues(Level level) {
   return level == Level::Easy ? kEasy : kHard;
 }
 
+std::optional<int> difficultyCode(Level level, int row) {
+  if (row < 0 || row >= levelTable(level).puzzles) return std::nullopt;
+  return level == Level::Easy ? kEasyDifficulties[row] : kHardDifficulties[row];
+}
+
 EdgeSet solutionEdges(Level level, int row) {
   EdgeSet edges;
   for (const std::uint8_t code : catalogues(level).solutions.codes(row)) {

@@ -79,4 +79,9 @@ const LevelCatalogues& catalogues(Level level);
 // row the catalogue does not have. Read from the entries' codes, so nothing is parsed.
 EdgeSet solutionEdges(Level level, int row);
 
+// The difficulty of puzzle `row` as the grader gives it, written with the data by the catalogue
+// generator: 0 Easy, 1 Normal, 2 Hard, 3 Expert (gameplay/puzzles/catalogue_grades.h names it);
+// nothing for a row the catalogue does not have.
+std::optional<int> difficultyCode(Level level, int row);
+
 }  // namespace halka

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/puzzle/loop.h"
-#include "tools/puzzle/solver.h"
+#include "gameplay/puzzles/catalogue_grades.h"
+#include "gameplay/puzzles/counter.h"
+#include "gameplay/puzzles/grader.h"
+#include "gameplay/puzzles/loop.h"
 
 namespace halka {
 namespace {
@@ -131,7 +133,7 @@ TEST(Catalogue, LastRowsAndLastColumnsRead) {
 // One stored puzzle, read back through the catalogue's own texts.
 struct StoredPuzzle {
   Clues clues;
-  puzzle::EdgeSet loop;
+  EdgeSet loop;
   std::vector<EdgeIndex> order;  // the names as they stand in the row
   int emptyEntries = 0;
   bool emptyBetweenNames = false;
@@ -197,9 +199,7 @@ TEST_P(CataloguePuzzlesTest, EveryRowObeysTheCatalogueRules) {
 
 TEST_P(CataloguePuzzlesTest, SolutionEdgesAreTheEdgesTheRowNames) {
   for (int row = 0; row < table().puzzles; ++row) {
-    // The tools' edge sets have room for larger boards than the game's.
-    const puzzle::EdgeSet stored(solutionEdges(GetParam(), row).to_string());
-    EXPECT_EQ(stored, readPuzzle(GetParam(), row).loop) << "puzzle " << row;
+    EXPECT_EQ(solutionEdges(GetParam(), row), readPuzzle(GetParam(), row).loop) << "puzzle " << row;
   }
   EXPECT_TRUE(solutionEdges(GetParam(), -1).none());
   EXPECT_TRUE(solutionEdges(GetParam(), table().puzzles).none());
@@ -209,9 +209,9 @@ TEST_P(CataloguePuzzlesTest, EveryPuzzleHasExactlyItsStoredLoopAsSolution) {
   for (int row = 0; row < table().puzzles; ++row) {
     SCOPED_TRACE("puzzle " + std::to_string(row));
     const StoredPuzzle p = readPuzzle(GetParam(), row);
-    // Proved twice: by the fast search, and by one that trusts no loop reasoning.
-    for (auto rules : {puzzle::SearchRules::Full, puzzle::SearchRules::CountsOnly}) {
-      const puzzle::SolutionCount count = puzzle::countSolutions(g(), p.clues, 2, rules);
+    // Proved twice: by the sweep, and by a search that trusts clue counts and dots alone.
+    for (auto method : {puzzle::CountMethod::Sweep, puzzle::CountMethod::CountsAndDots}) {
+      const puzzle::SolutionCount count = puzzle::countSolutions(g(), p.clues, 2, method);
       EXPECT_EQ(count.count, 1);
       EXPECT_EQ(count.first, p.loop);
     }
@@ -254,26 +254,34 @@ TEST_P(CataloguePuzzlesTest, NoPuzzleAndNoLoopIsStoredTwiceEvenTurnedOrMirrored)
 }
 
 TEST_P(CataloguePuzzlesTest, PeopleCanSolveEveryPuzzleByReasoning) {
-  // No puzzle needs a trial. Easy puzzles need at most pairs, most of them only clue counts, dots
-  // and no early loop; at least 60% of the hard ones need pairs or parity.
+  // No puzzle needs a trial. Easy puzzles need no parity, most of them only the local rules; at
+  // least 60% of the hard ones need pairs or parity.
   const bool easy = GetParam() == Level::Easy;
-  int plain = 0;
+  int local = 0;
   int paired = 0;
   for (int row = 0; row < table().puzzles; ++row) {
     SCOPED_TRACE("puzzle " + std::to_string(row));
     const StoredPuzzle p = readPuzzle(GetParam(), row);
     const puzzle::Grading grading = puzzle::gradePuzzle(g(), p.clues);
-    ASSERT_TRUE(grading.grade);
+    ASSERT_EQ(grading.outcome, puzzle::Grading::Outcome::Solved);
     EXPECT_EQ(grading.solution, p.loop);
-    EXPECT_LE(*grading.grade, easy ? puzzle::Grade::Pairs : puzzle::Grade::Parity);
-    plain += *grading.grade <= puzzle::Grade::Loop;
-    paired += *grading.grade == puzzle::Grade::Pairs || *grading.grade == puzzle::Grade::Parity;
+    EXPECT_NE(grading.difficulty, puzzle::Difficulty::Expert);
+    const puzzle::Rule hardest = grading.score.hardest();
+    if (easy) {
+      EXPECT_LE(hardest, puzzle::Rule::Pairs);
+    }
+    local += hardest <= puzzle::Rule::Corners;
+    paired += hardest >= puzzle::Rule::Pairs;
+    // The difficulty stored with the catalogue, which the puzzle list shows, is the grader's.
+    EXPECT_EQ(puzzle::catalogueDifficulty(GetParam(), row), grading.difficulty);
   }
   if (easy) {
-    EXPECT_GT(2 * plain, table().puzzles);
+    EXPECT_GT(2 * local, table().puzzles);
   } else {
     EXPECT_GE(10 * paired, 6 * table().puzzles);
   }
+  EXPECT_FALSE(puzzle::catalogueDifficulty(GetParam(), -1));
+  EXPECT_FALSE(puzzle::catalogueDifficulty(GetParam(), table().puzzles));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLevels, CataloguePuzzlesTest,

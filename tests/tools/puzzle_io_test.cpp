@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "gameplay/catalogue/catalogue.h"
-#include "tools/puzzle/generator.h"
-#include "tools/puzzle/puzz_link.h"
+#include "gameplay/puzzles/generator.h"
+#include "gameplay/puzzles/puzz_link.h"
 #include "tools/puzzle/puzzle_file.h"
 #include "tools/puzzle/text_board.h"
 
@@ -19,7 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 
 Clues picture(int n, const char* text) {
-  return parseCluePicture(Grid(n), text).value();
+  return parseCluePicture(geometryOf(n), text).value();
 }
 
 Clues storedClues(Level level, int row) {
@@ -59,14 +59,14 @@ TEST(PuzzLink, SplitsLongRunsOfBlankCells) {
 
 TEST(PuzzLink, RoundTripsEveryCataloguePuzzleAndRandomBoards) {
   for (Level level : {Level::Easy, Level::Hard}) {
-    const int n = levelGrid(level).cellsPerSide();
+    const int n = geometry(level).cellsPerSide();
     for (int row = 0; row < catalogues(level).clues.rows(); ++row) {
       const Clues clues = storedClues(level, row);
       EXPECT_EQ(readUrl(puzzLinkUrl(n, clues)).clues, clues) << row;
     }
   }
   Random random(9);
-  for (int n = kMinCellsPerSide; n <= kMaxGridSide; ++n) {
+  for (int n = kMinCellsPerSide; n <= kMaxCellsPerSide; ++n) {
     for (int round = 0; round < 20; ++round) {
       Clues clues(static_cast<std::size_t>(n * n), kNoClue);
       const int density = random.below(5);
@@ -140,7 +140,7 @@ TEST(PuzzleFile, ReadsWhatItWrites) {
   const std::optional<std::vector<GeneratedPuzzle>> made =
       generatePuzzles(levelPlan(Level::Hard), 3, taken, random);
   ASSERT_TRUE(made);
-  const Grid& g = levelGrid(Level::Hard);
+  const BoardGeometry& g = geometry(Level::Hard);
   for (const GeneratedPuzzle& p : *made) written.push_back(puzzleTexts(g, p.clues, p.loop));
   written[0].clues[0] = written[0].clues[0].empty() ? " " : written[0].clues[0];
   const std::variant<PuzzleSet, std::string> read = readPuzzleFile(writePuzzleFile(6, written));
@@ -242,7 +242,7 @@ TEST(ClueRows, SayWhichRowIsWrong) {
 }
 
 TEST(DrawBoard, DrawsTheLoopAndTheClues) {
-  const Grid g(3);
+  const BoardGeometry& g = geometryOf(3);
   EdgeSet loop;
   for (int cell : {0, 1}) {
     for (EdgeIndex e : g.cellSides(cell).all()) loop.flip(e);

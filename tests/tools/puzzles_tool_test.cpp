@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gameplay/catalogue/catalogue.h"
-#include "tools/puzzle/puzz_link.h"
+#include "gameplay/puzzles/puzz_link.h"
 #include "tools/puzzle/puzzle_file.h"
 
 namespace halka::puzzle {
@@ -112,8 +112,9 @@ TEST_F(PuzzlesToolTest, CheckPassesBothCataloguesAndGradesThem) {
       ASSERT_EQ(report.size(), puzzles + 1);
       for (std::size_t i = 0; i < puzzles; ++i) {
         EXPECT_THAT(report[i],
-                    StartsWith("puzzle " + std::to_string(i) + ": rules ok, 1 solution, grade "));
-        EXPECT_THAT(report[i], Not(HasSubstr(" grade trial")));
+                    StartsWith("puzzle " + std::to_string(i) + ": rules ok, 1 solution, "));
+        EXPECT_THAT(report[i],
+                    ::testing::ContainsRegex(", (Easy|Normal|Hard) \\(score [0-9]+\\)$"));
       }
       EXPECT_THAT(report.back(),
                   StartsWith(std::to_string(puzzles) + " puzzles, 0 failing; checked in "));
@@ -144,7 +145,7 @@ TEST_F(PuzzlesToolTest, CheckSaysWhichRuleEachPuzzleBreaks) {
   // Puzzle 0 turned a quarter: its loop and its clues again.
   std::string turned;
   {
-    const Grid g(5);
+    const BoardGeometry& g = geometryOf(5);
     const auto read = readPuzzleFile("{\"n\": 5, \"puzzles\": [" + first + "]}");
     const StoredPuzzle& p = std::get<PuzzleSet>(read).puzzles[0];
     EdgeSet loop;
@@ -171,7 +172,7 @@ TEST_F(PuzzlesToolTest, CheckSaysWhichRuleEachPuzzleBreaks) {
   EXPECT_EQ(checked.status, 1);
   const std::vector<std::string> report = lines(checked.out);
   ASSERT_EQ(report.size(), puzzles.size() + 1) << checked.out;
-  EXPECT_EQ(report[0], "puzzle 0: rules ok, 1 solution, grade loop");
+  EXPECT_EQ(report[0], "puzzle 0: rules ok, 1 solution, Easy (score 49)");
   EXPECT_THAT(report[1], HasSubstr("FAILS (rule 5: the names are not in the examination order"));
   EXPECT_THAT(report[2], HasSubstr("rule 3: the names do not form one closed loop"));
   EXPECT_THAT(report[2], HasSubstr("its only solution is not the stored loop"));
@@ -180,7 +181,8 @@ TEST_F(PuzzlesToolTest, CheckSaysWhichRuleEachPuzzleBreaks) {
               HasSubstr("rule 4: cell A2 has the clue 2 but 3 of its sides on the loop"));
   EXPECT_THAT(report[5], HasSubstr("the loop of puzzle 0 again"));
   EXPECT_THAT(report[5], HasSubstr("the clues of puzzle 0 again"));
-  EXPECT_THAT(report[6], HasSubstr("needs exactly 1 solution), more than 1 solution, grade none"));
+  EXPECT_THAT(report[6],
+              HasSubstr("needs exactly 1 solution), more than 1 solution, difficulty none"));
   EXPECT_THAT(report.back(), StartsWith("7 puzzles, 6 failing"));
 }
 
@@ -188,12 +190,14 @@ TEST_F(PuzzlesToolTest, CheckGradeAndSolveTakeAUrl) {
   const std::string url = "https://puzz.link/p?slither/5/5/g33812acg222b8212";
   const ToolRun checked = run({"check", url});
   EXPECT_EQ(checked.status, 0) << checked.err;
-  EXPECT_EQ(lines(checked.out)[0], "puzzle 0: clues only, no stored loop, 1 solution, grade loop");
-  EXPECT_EQ(run({"grade", url}).out, "grade: loop\n");
+  EXPECT_EQ(lines(checked.out)[0],
+            "puzzle 0: clues only, no stored loop, 1 solution, Easy (score 49)");
+  EXPECT_EQ(run({"grade", url}).out,
+            "difficulty: Easy\nscore: 49 (hardest rule loop in 2 of 47 steps; basic 45, loop 2)\n");
   const ToolRun solved = run({"solve", url});
   EXPECT_EQ(solved.status, 0);
   EXPECT_THAT(solved.out,
-              StartsWith("grade: loop\n+---+   +---+   +---+\n|   | 3 | 3 | 3 |   |\n"));
+              ::testing::HasSubstr(")\n+---+   +---+   +---+\n|   | 3 | 3 | 3 |   |\n"));
   EXPECT_EQ(run({"check", "https://puzz.link/p?slither/5/5/"}).status, 1);
 }
 
@@ -203,7 +207,7 @@ TEST_F(PuzzlesToolTest, TakesExactlyTheThreeUrlForms) {
         "puzz.link/p?slither/5/5/g33812acg222b8212", "slither/5/5/g33812acg222b8212"}) {
     const ToolRun graded = run({"grade", url});
     EXPECT_EQ(graded.status, 0) << url << ": " << graded.err;
-    EXPECT_EQ(graded.out, "grade: loop\n") << url;
+    EXPECT_THAT(graded.out, StartsWith("difficulty: Easy\nscore: 49 (")) << url;
   }
   for (const char* url :
        {"hs?slither/5/5/g33812acg222b8212", "http://puzz.link/p?slither/5/5/g33812acg222b8212",
@@ -222,30 +226,27 @@ TEST_F(PuzzlesToolTest, TakesExactlyTheThreeUrlForms) {
 TEST_F(PuzzlesToolTest, DecidesSparseBoardsThatUsedToRunForMinutes) {
   struct Slow {
     const char* url;
-    const char* answer;
+    const char* solutions;
   };
   const Slow boards[] = {
       // 10 x 10, six clues.
-      {"https://puzz.link/p?slither/10/10/zlaxazzc58a", "grade: none (more than 1 solution)\n"},
-      {"https://puzz.link/p?slither/10/10/zm1djah22bgbmbj2bjcaidhbcjdg0",
-       "grade: none (more than 1 solution)\n"},
-      {"https://puzz.link/p?slither/10/10/lcm0bcj3chdjdharbahcicxah",
-       "grade: none (more than 1 solution)\n"},
-      {"https://puzz.link/p?slither/9/9/nal0boci6clbgbiagcbhbjag0",
-       "grade: none (more than 1 solution)\n"},
-      {"https://puzz.link/p?slither/9/9/r2ak6cp0agaiag88527aub", "grade: none (no solution)\n"},
-      {"https://puzz.link/p?slither/10/10/zzzzz", "grade: none (more than 1 solution)\n"},
+      {"https://puzz.link/p?slither/10/10/zlaxazzc58a", "more than 1 solution"},
+      {"https://puzz.link/p?slither/10/10/zm1djah22bgbmbj2bjcaidhbcjdg0", "more than 1 solution"},
+      {"https://puzz.link/p?slither/10/10/lcm0bcj3chdjdharbahcicxah", "more than 1 solution"},
+      {"https://puzz.link/p?slither/9/9/nal0boci6clbgbiagcbhbjag0", "more than 1 solution"},
+      {"https://puzz.link/p?slither/9/9/r2ak6cp0agaiag88527aub", "no solution"},
+      {"https://puzz.link/p?slither/10/10/zzzzz", "more than 1 solution"},
   };
   for (const Slow& board : boards) {
     for (const char* command : {"grade", "solve"}) {
       const ToolRun graded = run({command, "--max-seconds", "600", board.url});
       EXPECT_EQ(graded.status, 1) << board.url << graded.err;
-      EXPECT_EQ(graded.out, board.answer) << board.url;
+      EXPECT_EQ(graded.out, "difficulty: none (" + std::string(board.solutions) + ")\n")
+          << board.url;
     }
     const ToolRun checked = run({"check", "--max-seconds", "600", board.url});
     EXPECT_EQ(checked.status, 1) << board.url;
-    EXPECT_THAT(checked.out, HasSubstr(board.answer[13] == 'm' ? "more than 1 solution, grade none"
-                                                               : "no solution, grade none"));
+    EXPECT_THAT(checked.out, HasSubstr(std::string(board.solutions) + ", difficulty none"));
   }
 }
 
@@ -255,7 +256,7 @@ TEST_F(PuzzlesToolTest, AnswersUndecidedOnceTheLimitHasPassed) {
   for (const char* command : {"grade", "solve"}) {
     const ToolRun graded = run({command, "--max-seconds", "0", large});
     EXPECT_EQ(graded.status, 3) << command;
-    EXPECT_EQ(graded.out, "grade: undecided within the limit (0 s)\n") << command;
+    EXPECT_EQ(graded.out, "difficulty: undecided within the limit (0 s)\n") << command;
     EXPECT_EQ(graded.err, "");
   }
   const ToolRun checked = run({"check", large, "--max-seconds", "0"});
@@ -277,19 +278,21 @@ TEST_F(PuzzlesToolTest, AnswersUndecidedOnceTheLimitHasPassed) {
 TEST_F(PuzzlesToolTest, SolveDrawsTheSolutionOfRows) {
   const ToolRun solved = run({"solve", "-"}, ".3.\n3.3\n.3.\n");
   EXPECT_EQ(solved.status, 0) << solved.err;
-  EXPECT_EQ(solved.out,
-            "grade: pairs\n"
-            "+   +---+   +\n"
-            "    | 3 |\n"
-            "+---+   +---+\n"
-            "| 3       3 |\n"
-            "+---+   +---+\n"
-            "    | 3 |\n"
-            "+   +---+   +\n");
+  EXPECT_EQ(
+      solved.out,
+      "difficulty: Normal\n"
+      "score: 29 (hardest rule pairs in 1 of 17 steps; basic 13, loop 1, corners 2, pairs 1)\n"
+      "+   +---+   +\n"
+      "    | 3 |\n"
+      "+---+   +---+\n"
+      "| 3       3 |\n"
+      "+---+   +---+\n"
+      "    | 3 |\n"
+      "+   +---+   +\n");
   const std::string path = write("rows.txt", "3.2\n...\n.2.\n");
-  EXPECT_EQ(run({"grade", path}).out, "grade: none (more than 1 solution)\n");
+  EXPECT_EQ(run({"grade", path}).out, "difficulty: none (more than 1 solution)\n");
   EXPECT_EQ(run({"grade", path}).status, 1);
-  EXPECT_EQ(run({"solve", "-"}, "3.2\n.01\n.2.\n").out, "grade: none (no solution)\n");
+  EXPECT_EQ(run({"solve", "-"}, "3.2\n.01\n.2.\n").out, "difficulty: none (no solution)\n");
 }
 
 TEST_F(PuzzlesToolTest, GenerateIsReproducibleAndItsPuzzlesPassTheCheck) {
@@ -303,11 +306,30 @@ TEST_F(PuzzlesToolTest, GenerateIsReproducibleAndItsPuzzlesPassTheCheck) {
   const std::vector<std::string> report = lines(checked.out);
   ASSERT_EQ(report.size(), 5u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_THAT(report[i], ::testing::AnyOf(HasSubstr("grade pairs"), HasSubstr("grade parity")));
+    EXPECT_THAT(report[i],
+                ::testing::AnyOf(HasSubstr(", Normal (score "), HasSubstr(", Hard (score ")));
   }
   const ToolRun urls = run({"generate", "--level", "easy", "--seed", "5", "--count", "3", "--url"});
   EXPECT_EQ(lines(urls.out).size(), 3u);
   EXPECT_THAT(urls.out, StartsWith("https://puzz.link/p?slither/5/5/"));
+}
+
+TEST_F(PuzzlesToolTest, GenerateMakesTheGamesPuzzlesOfASizeAndDifficulty) {
+  const std::vector<std::string> args{"generate", "--size",  "6", "--difficulty", "hard", "--seed",
+                                      "3",        "--count", "3", "--url"};
+  const ToolRun generated = run(args);
+  ASSERT_EQ(generated.status, 0) << generated.err;
+  EXPECT_EQ(run(args).out, generated.out);
+  const std::vector<std::string> urls = lines(generated.out);
+  ASSERT_EQ(urls.size(), 3u);
+  for (const std::string& url : urls) {
+    EXPECT_THAT(url, StartsWith("https://puzz.link/p?slither/6/6/"));
+    EXPECT_THAT(run({"grade", url}).out, StartsWith("difficulty: Hard\nscore: "));
+  }
+  // Seed 4 alone is the second of them.
+  const ToolRun second =
+      run({"generate", "--size", "6", "--difficulty", "Hard", "--seed", "4", "--url"});
+  EXPECT_EQ(second.out, urls[1] + "\n");
 }
 
 TEST_F(PuzzlesToolTest, HelpDescribesEveryCommand) {
@@ -372,6 +394,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{{"generate", "--level", "easy", "--seed", "x1"}, "", "--seed: 'x1' is not"},
         BadCall{{"generate", "--level", "easy", "--seed", "-1"}, "", "--seed: '-1' is not"},
         BadCall{{"generate", "--level", "easy", "--seed"}, "", "--seed: a value is missing"},
+        BadCall{{"generate", "--size", "4", "--difficulty", "easy", "--seed", "1"},
+                "",
+                "--size: 4 is out of range (5 to 10)"},
+        BadCall{{"generate", "--size", "6", "--difficulty", "medium", "--seed", "1"},
+                "",
+                "--difficulty: unknown difficulty 'medium'"},
+        BadCall{{"generate", "--size", "6", "--seed", "1"}, "", "--difficulty: missing"},
+        BadCall{{"generate", "--level", "easy", "--size", "6", "--seed", "1"},
+                "",
+                "--level: not with --size or --difficulty"},
         BadCall{{"generate", "--level", "easy", "--seed", "1", "--count", "0"},
                 "",
                 "--count: 0 is out of range"},

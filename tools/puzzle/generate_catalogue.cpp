@@ -1,10 +1,12 @@
-// Writes gameplay/catalogue/catalogue_data.cpp: the two levels' puzzles, index 0 of each as the
-// game has always had it, the rest generated from a seed.
+// Writes gameplay/catalogue/catalogue_data.cpp: the two levels' puzzles and each one's difficulty.
+// The easy level is generated from a seed, index 0 as the game has always had it; the hard level
+// is kept as it stands (it was generated from seed 20261223 by an earlier plan and plays as hard
+// puzzles should), read from the catalogue this program is built with and written back unchanged.
 //
 //   halka-generate-catalogue [--seed N] [--out FILE]
 //
-// A summary of each level (grades, clue counts, loop lengths) goes to standard error. The same seed
-// writes the same file, byte for byte.
+// A summary of each level (difficulties, scores, clue counts, loop lengths) goes to standard
+// error. The same seed writes the same file, byte for byte.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,43 +21,37 @@
 
 #include "gameplay/catalogue/catalogue.h"
 #include "gameplay/model/geometry.h"
-#include "tools/puzzle/generator.h"
+#include "gameplay/puzzles/generator.h"
 
 namespace halka::puzzle {
 namespace {
 
-constexpr std::uint64_t kDefaultSeed = 20261223;
+constexpr std::uint64_t kDefaultSeed = 20270101;
 
 struct GivenPuzzle {
   std::string_view clues;               // as cluePicture writes them
   std::vector<std::string_view> names;  // the loop's edge names
 };
 
-// Index 0 of each level.
+// Index 0 of the easy level.
 const GivenPuzzle kEasyFirst{
     "-333- 120-- 2---2 221-- 3-212",
     {"A12KP", "A32KP", "A52KP", "A11KP", "A21KP", "A31KP", "A41KP", "A51KP", "A61KP",
      "B22KP", "B42KP", "B11KP", "B61KP", "C22KP", "C42KP", "C52KP", "C11KP", "C21KP",
      "C31KP", "C41KP", "D42KP", "D52KP", "D11KP", "D21KP", "D31KP", "D61KP", "E11KP",
      "E21KP", "E31KP", "E61KP", "F12KP", "F32KP", "F42KP", "F52KP"}};
-const GivenPuzzle kHardFirst{
-    "02--1- 2-23-- 2----1 3----2 ---2-2 32--20",
-    {"A32KP", "A42KP", "A52KP", "A62KP", "A31KP", "A71KP", "B22KP", "B42KP", "B21KP", "B41KP",
-     "B51KP", "B71KP", "C12KP", "C32KP", "C11KP", "C31KP", "C51KP", "C71KP", "D22KP", "D11KP",
-     "D21KP", "D51KP", "D71KP", "E12KP", "E42KP", "E62KP", "E41KP", "E61KP", "F12KP", "F22KP",
-     "F32KP", "F52KP", "F11KP", "F51KP", "G12KP", "G22KP", "G32KP", "G42KP"}};
 
-struct CataloguePlan {
-  const LevelTable& table;
-  const GivenPuzzle& first;
-  // Generated puzzles that store their blank cells as a single blank rather than the empty text.
-  int blankFormPuzzles;
-  const char* prefix;  // "Easy" or "Hard", for the array names
-};
+// Generated puzzles of the easy level that store their blank cells as a single blank rather than
+// the empty text.
+constexpr int kBlankFormPuzzles = 1;
 
 struct Entry {
-  GeneratedPuzzle puzzle;
-  bool blankForm = false;
+  Clues clues;
+  EdgeSet loop;
+  Grading grading;
+  // The entries' codes as the catalogue stores them.
+  std::vector<std::uint8_t> clueCodes;
+  std::vector<std::uint8_t> solutionCodes;
 };
 
 [[noreturn]] void fail(const std::string& message) {
@@ -63,101 +59,143 @@ struct Entry {
   std::exit(1);
 }
 
-Entry givenEntry(const Grid& g, const GivenPuzzle& given) {
+// Grades the entry and fills in the codes of a generated one.
+void complete(const LevelTable& table, Entry& entry, bool blankForm) {
+  const BoardGeometry& g = geometry(table.level);
+  entry.grading = gradePuzzle(g, entry.clues);
+  if (entry.grading.outcome != Grading::Outcome::Solved || entry.grading.solution != entry.loop) {
+    fail("a puzzle does not have its stored loop as its only solution");
+  }
+  if (!entry.clueCodes.empty()) return;
+  for (int cell = 0; cell < g.cellCount(); ++cell) {
+    entry.clueCodes.push_back(static_cast<std::uint8_t>(entry.clues[cell] != kNoClue
+                                                            ? kClueDigit0 + entry.clues[cell]
+                                                        : blankForm ? kClueBlank
+                                                                    : kClueEmpty));
+  }
+  for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
+    if (entry.loop[e]) entry.solutionCodes.push_back(solutionCode(e));
+  }
+  entry.solutionCodes.resize(static_cast<std::size_t>(table.solutionWidth()), kSolutionEmpty);
+}
+
+Entry givenEntry(const BoardGeometry& g, const GivenPuzzle& given) {
   Entry entry;
   const std::optional<Clues> clues = parseCluePicture(g, given.clues);
   if (!clues) fail("a given puzzle's clues do not fit the board");
-  entry.puzzle.clues = *clues;
+  entry.clues = *clues;
   for (std::string_view name : given.names) {
     const std::optional<EdgeIndex> e = g.findEdge(name);
     if (!e) fail("given puzzle names no edge " + std::string(name));
-    entry.puzzle.loop.set(*e);
+    entry.loop.set(*e);
   }
-  if (!isSingleLoop(g, entry.puzzle.loop) ||
-      !agreesWithClues(g, entry.puzzle.clues, entry.puzzle.loop)) {
+  if (!isSingleLoop(g, entry.loop) || !agreesWithClues(g, entry.clues, entry.loop)) {
     fail("a given puzzle breaks the catalogue rules");
-  }
-  entry.puzzle.grading = gradePuzzle(g, entry.puzzle.clues);
-  if (!entry.puzzle.grading.grade || entry.puzzle.grading.solution != entry.puzzle.loop) {
-    fail("a given puzzle does not have its stored loop as its only solution");
   }
   return entry;
 }
 
-std::vector<Entry> generateLevel(const CataloguePlan& plan, Random& random) {
-  const Grid& g = levelGrid(plan.table.level);
-  std::vector<Entry> entries{givenEntry(g, plan.first)};
-  std::set<LoopKey> loops{canonicalLoop(g, entries[0].puzzle.loop)};
-  const LevelPlan& level = levelPlan(plan.table.level);
+std::vector<Entry> generateEasy(Random& random) {
+  const BoardGeometry& g = geometry(Level::Easy);
+  std::vector<Entry> entries{givenEntry(g, kEasyFirst)};
+  std::set<LoopKey> loops{canonicalLoop(g, entries[0].loop)};
+  const int generated = kEasyLevel.puzzles - 1;
   std::optional<std::vector<GeneratedPuzzle>> puzzles =
-      generatePuzzles(level, plan.table.puzzles - 1, loops, random);
+      generatePuzzles(levelPlan(Level::Easy), generated, loops, random);
   if (!puzzles) fail("no puzzle found for one of the loop lengths");
-  for (GeneratedPuzzle& puzzle : *puzzles) entries.push_back({std::move(puzzle)});
+  for (GeneratedPuzzle& puzzle : *puzzles) {
+    Entry entry;
+    entry.clues = puzzle.clues;
+    entry.loop = puzzle.loop;
+    entries.push_back(std::move(entry));
+  }
 
-  const int generated = plan.table.puzzles - 1;
-  for (int i = 0; i < plan.blankFormPuzzles; ++i) {
+  std::vector<bool> blankForm(entries.size());
+  for (int i = 0; i < kBlankFormPuzzles; ++i) {
     for (;;) {
-      Entry& chosen = entries[1 + random.below(generated)];
-      if (!chosen.blankForm) {
-        chosen.blankForm = true;
+      const int chosen = 1 + random.below(generated);
+      if (!blankForm[chosen]) {
+        blankForm[chosen] = true;
         break;
       }
     }
   }
+  for (std::size_t i = 0; i < entries.size(); ++i) complete(kEasyLevel, entries[i], blankForm[i]);
   return entries;
 }
 
-void summarise(const CataloguePlan& plan, const std::vector<Entry>& entries) {
-  std::map<std::string, int> grades;
+std::vector<Entry> keptHard() {
+  const LevelCatalogues& c = catalogues(Level::Hard);
+  std::vector<Entry> entries;
+  for (int row = 0; row < kHardLevel.puzzles; ++row) {
+    Entry entry;
+    for (std::uint8_t code : c.clues.codes(row)) {
+      entry.clueCodes.push_back(code);
+      entry.clues.push_back(code >= kClueDigit0 ? static_cast<std::int8_t>(code - kClueDigit0)
+                                                : kNoClue);
+    }
+    const auto solution = c.solutions.codes(row);
+    entry.solutionCodes.assign(solution.begin(), solution.end());
+    entry.loop = solutionEdges(Level::Hard, row);
+    complete(kHardLevel, entry, false);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void summarise(const char* name, const LevelTable& table, const std::vector<Entry>& entries) {
+  std::map<int, int> difficulties;
+  std::vector<int> scores;
   int minDigits = 1000, maxDigits = 0, minLength = 1000, maxLength = 0, full = 0;
-  const int points = levelGrid(plan.table.level).pointCount();
   for (const Entry& entry : entries) {
-    ++grades[gradeName(*entry.puzzle.grading.grade)];
-    const int digits = clueDigits(entry.puzzle.clues);
-    const int length = static_cast<int>(entry.puzzle.loop.count());
+    ++difficulties[static_cast<int>(*entry.grading.difficulty)];
+    scores.push_back(entry.grading.score.value());
+    const int digits = clueDigits(entry.clues);
+    const int length = static_cast<int>(entry.loop.count());
     minDigits = std::min(minDigits, digits);
     maxDigits = std::max(maxDigits, digits);
     minLength = std::min(minLength, length);
     maxLength = std::max(maxLength, length);
-    full += length == points;
+    full += length == table.gridPoints();
   }
-  std::cerr << plan.prefix << ": " << entries.size() << " puzzles, clue digits " << minDigits << "-"
+  std::sort(scores.begin(), scores.end());
+  std::cerr << name << ": " << entries.size() << " puzzles, clue digits " << minDigits << "-"
             << maxDigits << ", loops " << minLength << "-" << maxLength << " (" << full
-            << " through every point), grades";
-  for (const auto& [name, count] : grades) std::cerr << ' ' << name << '=' << count;
+            << " through every point), scores " << scores.front() << "/"
+            << scores[scores.size() / 2] << "/" << scores.back() << " (min/median/max),";
+  for (const auto& [difficulty, count] : difficulties) {
+    std::cerr << ' ' << difficultyName(kDifficultiesInOrder[difficulty]) << '=' << count;
+  }
   std::cerr << '\n';
 }
 
-void writeLevel(std::ostream& out, const CataloguePlan& plan, const std::vector<Entry>& entries) {
-  const Grid& g = levelGrid(plan.table.level);
-  out << "const std::uint8_t k" << plan.prefix << "Clues[" << plan.table.puzzles << "]["
-      << plan.table.clueWidth() << "] = {\n";
+void writeLevel(std::ostream& out, const char* prefix, const LevelTable& table,
+                const std::vector<Entry>& entries) {
+  const BoardGeometry& g = geometry(table.level);
+  auto row = [](const std::vector<std::uint8_t>& codes) {
+    std::ostringstream text;
+    for (std::size_t i = 0; i < codes.size(); ++i) text << (i ? ", " : "") << int{codes[i]};
+    return text.str();
+  };
+  out << "const std::uint8_t k" << prefix << "Clues[" << table.puzzles << "][" << table.clueWidth()
+      << "] = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const GeneratedPuzzle& p = entries[i].puzzle;
-    out << "    // " << i << ": " << cluePicture(g, p.clues) << "  (" << p.loop.count()
-        << " edges, " << gradeName(*p.grading.grade) << ")\n    {";
-    for (int cell = 0; cell < g.cellCount(); ++cell) {
-      const int code = p.clues[cell] != kNoClue ? kClueDigit0 + p.clues[cell]
-                       : entries[i].blankForm   ? kClueBlank
-                                                : kClueEmpty;
-      out << (cell ? ", " : "") << code;
-    }
-    out << "},\n";
+    const Entry& e = entries[i];
+    out << "    // " << i << ": " << cluePicture(g, e.clues) << "  (" << e.loop.count()
+        << " edges, " << difficultyName(*e.grading.difficulty) << ", score "
+        << e.grading.score.value() << ")\n    {" << row(e.clueCodes) << "},\n";
   }
   out << "};\n\n";
-  out << "const std::uint8_t k" << plan.prefix << "Solutions[" << plan.table.puzzles << "]["
-      << plan.table.solutionWidth() << "] = {\n";
-  for (const Entry& entry : entries) {
-    std::ostringstream row;
-    int slots = 0;
-    for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
-      if (!entry.puzzle.loop[e]) continue;
-      row << (slots++ ? ", " : "") << int{solutionCode(e)};
-    }
-    for (; slots < plan.table.solutionWidth(); ++slots) row << ", " << int{kSolutionEmpty};
-    out << "    {" << row.str() << "},\n";
+  out << "const std::uint8_t k" << prefix << "Solutions[" << table.puzzles << "]["
+      << table.solutionWidth() << "] = {\n";
+  for (const Entry& e : entries) out << "    {" << row(e.solutionCodes) << "},\n";
+  out << "};\n\n";
+  out << "const std::uint8_t k" << prefix << "Difficulties[" << table.puzzles << "] = {";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    out << (i % 35 == 0 ? "\n    " : " ") << static_cast<int>(*entries[i].grading.difficulty)
+        << ',';
   }
-  out << "};\n";
+  out << "\n};\n";
 }
 
 }  // namespace
@@ -180,26 +218,26 @@ int main(int argc, char** argv) {
     }
   }
 
-  const CataloguePlan plans[] = {
-      {kEasyLevel, kEasyFirst, 1, "Easy"},
-      {kHardLevel, kHardFirst, 0, "Hard"},
-  };
   Random random(seed);
+  const std::vector<Entry> easy = generateEasy(random);
+  const std::vector<Entry> hard = keptHard();
+  summarise("Easy", kEasyLevel, easy);
+  summarise("Hard", kHardLevel, hard);
+
   std::ostringstream out;
   out << "// Written by halka-generate-catalogue --seed " << seed
       << "; regenerate rather than edit.\n"
       << "// Clue codes: 0 no clue (\"\"), 1 no clue (\" \"), 2 + d the digit d. Solution codes: 0 "
          "an\n"
-      << "// empty entry, 1 + e the name of edge e in the examination order.\n"
+      << "// empty entry, 1 + e the name of edge e in the examination order. Difficulties: 0 "
+         "Easy,\n"
+      << "// 1 Normal, 2 Hard, 3 Expert.\n"
       << "#include \"gameplay/catalogue/catalogue_data.h\"\n\n"
       << "namespace halka::catalogue_data {\n\n"
       << "// clang-format off\n";
-  for (const CataloguePlan& plan : plans) {
-    const std::vector<Entry> entries = generateLevel(plan, random);
-    summarise(plan, entries);
-    writeLevel(out, plan, entries);
-    out << '\n';
-  }
+  writeLevel(out, "Easy", kEasyLevel, easy);
+  out << '\n';
+  writeLevel(out, "Hard", kHardLevel, hard);
   out << "// clang-format on\n\n}  // namespace halka::catalogue_data\n";
 
   if (outPath.empty()) {

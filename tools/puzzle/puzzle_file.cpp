@@ -60,7 +60,8 @@ bool tooDeep(std::string_view text) {
   return false;
 }
 
-std::optional<std::string> readPuzzle(const Grid& g, const json& entry, StoredPuzzle& puzzle) {
+std::optional<std::string> readPuzzle(const BoardGeometry& g, const json& entry,
+                                      StoredPuzzle& puzzle) {
   if (!entry.is_object()) return "not an object but " + describe(entry);
   for (const auto& [key, value] : entry.items()) {
     if (key != "clues" && key != "solution") return "unknown field \"" + key + "\"";
@@ -77,7 +78,7 @@ std::optional<std::string> readPuzzle(const Grid& g, const json& entry, StoredPu
   for (std::size_t i = 0; i < clues->size(); ++i) {
     std::variant<std::int8_t, std::string> clue = clueOf((*clues)[i]);
     if (auto* message = std::get_if<std::string>(&clue)) {
-      return "clues[" + std::to_string(i) + "] (cell " + g.cellName(static_cast<int>(i)) +
+      return "clues[" + std::to_string(i) + "] (cell " + cellLabel(g, static_cast<int>(i)) +
              "): " + *message;
     }
     puzzle.clues.push_back(std::get<std::int8_t>(clue));
@@ -121,11 +122,11 @@ std::string writePuzzleFile(int cellsPerSide, const std::vector<PuzzleTexts>& pu
   return out;
 }
 
-PuzzleTexts puzzleTexts(const Grid& g, const Clues& clues, const EdgeSet& loop) {
+PuzzleTexts puzzleTexts(const BoardGeometry& g, const Clues& clues, const EdgeSet& loop) {
   PuzzleTexts texts;
   for (std::int8_t clue : clues) texts.clues.push_back(clue == kNoClue ? "" : std::to_string(clue));
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
-    if (loop[e]) texts.solution.push_back(g.edgeName(e));
+    if (loop[e]) texts.solution.emplace_back(g.edgeName(e));
   }
   texts.solution.resize(static_cast<std::size_t>(g.pointCount()));
   return texts;
@@ -150,13 +151,13 @@ std::variant<PuzzleSet, std::string> readPuzzleFile(std::string_view text) {
   if (n == document.end()) return std::string("n: missing");
   if (!n->is_number_integer()) return "n: not a whole number but " + describe(*n);
   const auto side = n->get<std::int64_t>();
-  if (side < kMinCellsPerSide || side > kMaxGridSide) {
+  if (side < kMinCellsPerSide || side > kMaxCellsPerSide) {
     return "n: " + std::to_string(side) + " is out of range (3 to 10 cells a side)";
   }
   const auto puzzles = document.find("puzzles");
   if (puzzles == document.end()) return std::string("puzzles: missing");
   if (!puzzles->is_array()) return "puzzles: not an array but " + describe(*puzzles);
-  const Grid g(static_cast<int>(side));
+  const BoardGeometry& g = geometryOf(static_cast<int>(side));
   PuzzleSet set{g.cellsPerSide(), {}};
   for (std::size_t i = 0; i < puzzles->size(); ++i) {
     StoredPuzzle puzzle;

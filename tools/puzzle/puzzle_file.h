@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "tools/puzzle/grid.h"
-#include "tools/puzzle/loop.h"
+#include "gameplay/model/geometry.h"
+#include "gameplay/puzzles/loop.h"
 
 namespace halka::puzzle {
 
@@ -31,7 +31,7 @@ struct PuzzleTexts {
 std::string writePuzzleFile(int cellsPerSide, const std::vector<PuzzleTexts>& puzzles);
 
 // The texts of a puzzle with blank cells written as "".
-PuzzleTexts puzzleTexts(const Grid& g, const Clues& clues, const EdgeSet& loop);
+PuzzleTexts puzzleTexts(const BoardGeometry& g, const Clues& clues, const EdgeSet& loop);
 
 struct StoredPuzzle {
   Clues clues;

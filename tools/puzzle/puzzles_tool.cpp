@@ -16,8 +16,9 @@
 #include <string_view>
 
 #include "gameplay/catalogue/catalogue.h"
-#include "tools/puzzle/generator.h"
-#include "tools/puzzle/puzz_link.h"
+#include "gameplay/puzzles/counter.h"
+#include "gameplay/puzzles/generator.h"
+#include "gameplay/puzzles/puzz_link.h"
 #include "tools/puzzle/puzzle_file.h"
 #include "tools/puzzle/text_board.h"
 
@@ -40,18 +41,22 @@ constexpr std::string_view kUsage =
     "Commands:\n"
     "  generate --level easy|hard --seed N [--count K] [--url]\n"
     "                         new puzzles of a level, as JSON (or one URL each)\n"
+    "  generate --size N --difficulty D --seed S [--count K] [--url]\n"
+    "                         the game's puzzles of a size and difficulty from seeds S, S+1, ...\n"
     "  export easy|hard [--url]\n"
     "                         a level's catalogue as JSON, texts exactly as stored (or URLs)\n"
     "  check [--max-seconds S] FILE|-|URL...\n"
-    "                         per puzzle: the catalogue rules, its solutions and its grade\n"
+    "                         per puzzle: the catalogue rules, its solutions and its difficulty\n"
     "  grade [--max-seconds S] FILE|-|URL\n"
-    "                         the grade of one puzzle written as rows of digits and '.'\n"
+    "                         the difficulty and score of one puzzle written as rows of digits\n"
+    "                         and '.'\n"
     "  solve [--max-seconds S] FILE|-|URL\n"
-    "                         the grade and the solution drawn as text\n"
+    "                         the difficulty, the score and the solution drawn as text\n"
     "\n"
     "'-' reads standard input. A URL is https://puzz.link/p?slither/COLS/ROWS/BODY, the same\n"
     "without https://, or slither/COLS/ROWS/BODY alone.\n"
-    "Grades, easiest first: basic, loop, pairs, parity, trial, search.\n"
+    "Difficulties: Easy, Normal, Hard, Expert; rules, easiest first: basic, loop, corners,\n"
+    "pairs, parity, trial.\n"
     "Errors go to standard error with exit status 2; check, grade and solve exit with 1 when a\n"
     "puzzle breaks a rule or has no single solution, and with 3 when the time limit (10 s unless\n"
     "--max-seconds says otherwise) passed before the answer was known.\n"
@@ -60,11 +65,14 @@ constexpr std::string_view kUsage =
 const std::map<std::string_view, std::string_view> kCommandHelp{
     {"generate",
      "usage: halka-puzzles generate --level easy|hard --seed N [--count K] [--url]\n"
-     "Prints K (default 1, at most 500) new puzzles of the level as one JSON object\n"
+     "       halka-puzzles generate --size N --difficulty D --seed S [--count K] [--url]\n"
+     "The second form prints the puzzles the game makes of N x N cells (5 to 10) at difficulty D\n"
+     "(easy, normal, hard or expert) from the seeds S, S + 1, ... . The first prints K (default\n"
+     "1, at most 500) new puzzles of the level as one JSON object\n"
      "{\"n\": ..., \"puzzles\": [{\"clues\": [...], \"solution\": [...]}, ...]}, or with\n"
      "--url one puzz.link URL per line. Each puzzle has exactly one solution and the level's\n"
-     "grades: easy puzzles need at most pairs, hard ones pairs or parity and never a trial. The\n"
-     "same seed prints the same puzzles.\n"},
+     "difficulties: easy puzzles are Easy or (a third at most) Normal, hard ones Normal or Hard,\n"
+     "never Expert. The same seed prints the same puzzles.\n"},
     {"export",
      "usage: halka-puzzles export easy|hard [--url]\n"
      "Prints the level's catalogue as one JSON object {\"n\": 5, \"puzzles\": [{\"clues\":\n"
@@ -76,20 +84,25 @@ const std::map<std::string_view, std::string_view> kCommandHelp{
      "each FILE or standard input, or one puzzle from a puzz.link URL, and prints for each\n"
      "whether it obeys the catalogue rules (clue texts, edge names, one closed loop in\n"
      "examination order that matches every clue, no loop or clue set stored twice even turned or\n"
-     "mirrored), its number of solutions (1, or \"more than 1\") and its grade, then the time\n"
-     "taken. Puzzles not decided within S seconds in all (default 10) are \"undecided within\n"
-     "the limit\". Exits with 1 when a puzzle fails, else with 3 when one is undecided.\n"},
+     "mirrored), its number of solutions (1, or \"more than 1\") and its difficulty and score,\n"
+     "then the time taken. Puzzles not decided within S seconds in all (default 10) are\n"
+     "\"undecided within the limit\". Exits with 1 when a puzzle fails, else with 3 when one is\n"
+     "undecided.\n"},
     {"grade",
      "usage: halka-puzzles grade [--max-seconds S] FILE|-|URL\n"
      "Reads one puzzle, written as its rows (a digit 0-3 per clue, '.' for a blank cell, one row\n"
-     "per line), or from a puzz.link URL, and prints the easiest grade whose deductions solve it:\n"
-     "basic, loop, pairs, parity, trial or search. Exits with 1 when it has no single solution,\n"
-     "and with 3 (\"undecided within the limit\") when S seconds (default 10) pass first.\n"},
+     "per line), or from a puzz.link URL, solves it step by step, each step the easiest rule that\n"
+     "marks something, and prints its difficulty (Easy: basic, loop and corners only; Normal:\n"
+     "pairs in a few places; Hard: pairs throughout, or parity; Expert: trials) and its score:\n"
+     "the steps each rule took, weighed 1 (basic) to 50 (trial). Exits with 1 when it has no\n"
+     "single solution, and with 3 (\"undecided within the limit\") when S seconds (default 10)\n"
+     "pass first.\n"},
     {"solve",
      "usage: halka-puzzles solve [--max-seconds S] FILE|-|URL\n"
-     "Reads one puzzle as grade does and prints its grade and its solution drawn as text ('+' for\n"
-     "the dots, '---' and '|' for the loop). Exits with 1 when it has no single solution, and\n"
-     "with 3 (\"undecided within the limit\") when S seconds (default 10) pass first.\n"},
+     "Reads one puzzle as grade does and prints its difficulty, its score and its solution drawn\n"
+     "as text ('+' for the dots, '---' and '|' for the loop). Exits with 1 when it has no single\n"
+     "solution, and with 3 (\"undecided within the limit\") when S seconds (default 10) pass\n"
+     "first.\n"},
 };
 
 std::string readAll(const std::string& source, std::istream& in) {
@@ -182,7 +195,7 @@ Arguments parse(const std::vector<std::string>& words, const std::set<std::strin
   return a;
 }
 
-void printPuzzles(std::ostream& out, const Grid& g, const std::vector<PuzzleTexts>& texts,
+void printPuzzles(std::ostream& out, const BoardGeometry& g, const std::vector<PuzzleTexts>& texts,
                   const std::vector<Clues>& clues, bool urls) {
   if (!urls) {
     out << writePuzzleFile(g.cellsPerSide(), texts);
@@ -191,27 +204,64 @@ void printPuzzles(std::ostream& out, const Grid& g, const std::vector<PuzzleText
   for (const Clues& c : clues) out << puzzLinkUrl(g.cellsPerSide(), c) << '\n';
 }
 
+// K puzzles of a level's plan from one seed, or K game puzzles of a size and difficulty from the
+// seeds S, S + 1, …: the same puzzles the game makes from those seeds.
 int generateCommand(const std::vector<std::string>& words, std::ostream& out) {
-  const Arguments a = parse(words, {"--level", "--seed", "--count"}, {"--url"}, 0);
-  if (!a.options.count("--level")) throw InputError{"--level: missing (easy or hard)"};
+  const Arguments a =
+      parse(words, {"--level", "--size", "--difficulty", "--seed", "--count"}, {"--url"}, 0);
+  const bool byLevel = a.options.count("--level") > 0;
+  const bool bySize = a.options.count("--size") > 0 || a.options.count("--difficulty") > 0;
+  if (byLevel && bySize) throw InputError{"--level: not with --size or --difficulty"};
+  if (!byLevel && !bySize) {
+    throw InputError{"--level: missing (easy or hard; or --size N and --difficulty D)"};
+  }
   if (!a.options.count("--seed")) throw InputError{"--seed: missing"};
-  const Level level = levelNamed(a.options.at("--level"));
-  Random random(wholeNumber("--seed", a.options.at("--seed")));
+  const std::uint64_t seed = wholeNumber("--seed", a.options.at("--seed"));
   std::uint64_t count = 1;
   if (a.options.count("--count")) count = wholeNumber("--count", a.options.at("--count"));
   if (count < 1 || count > 500) {
     throw InputError{"--count: " + std::to_string(count) + " is out of range (1 to 500)"};
   }
-  const Grid& g = levelGrid(level);
-  std::set<LoopKey> taken;
-  const std::optional<std::vector<GeneratedPuzzle>> puzzles =
-      generatePuzzles(levelPlan(level), static_cast<int>(count), taken, random);
-  if (!puzzles) {
-    throw InputError{"could not find " + std::to_string(count) + " puzzles with different loops"};
+  std::vector<GeneratedPuzzle> puzzles;
+  int n = 0;
+  if (byLevel) {
+    const Level level = levelNamed(a.options.at("--level"));
+    n = levelTable(level).cellsPerSide;
+    Random random(seed);
+    std::set<LoopKey> taken;
+    std::optional<std::vector<GeneratedPuzzle>> made =
+        generatePuzzles(levelPlan(level), static_cast<int>(count), taken, random);
+    if (!made) {
+      throw InputError{"could not find " + std::to_string(count) + " puzzles with different loops"};
+    }
+    puzzles = std::move(*made);
+  } else {
+    if (!a.options.count("--size")) throw InputError{"--size: missing (5 to 10)"};
+    if (!a.options.count("--difficulty")) {
+      throw InputError{"--difficulty: missing (easy, normal, hard or expert)"};
+    }
+    const std::uint64_t size = wholeNumber("--size", a.options.at("--size"));
+    if (size < kMinGeneratedSide || size > kMaxGeneratedSide) {
+      throw InputError{"--size: " + std::to_string(size) + " is out of range (5 to 10)"};
+    }
+    n = static_cast<int>(size);
+    const std::optional<Difficulty> difficulty = difficultyNamed(a.options.at("--difficulty"));
+    if (!difficulty) {
+      throw InputError{"--difficulty: unknown difficulty '" + a.options.at("--difficulty") +
+                       "' (easy, normal, hard or expert)"};
+    }
+    for (std::uint64_t i = 0; i < count; ++i) {
+      GeneratorJob job(n, *difficulty, seed + i);
+      while (!job.step(1 << 20)) {
+      }
+      if (!job.result()) throw InputError{"no puzzle found for seed " + std::to_string(seed + i)};
+      puzzles.push_back(*job.result());
+    }
   }
+  const BoardGeometry& g = geometryOf(n);
   std::vector<PuzzleTexts> texts;
   std::vector<Clues> clues;
-  for (const GeneratedPuzzle& p : *puzzles) {
+  for (const GeneratedPuzzle& p : puzzles) {
     texts.push_back(puzzleTexts(g, p.clues, p.loop));
     clues.push_back(p.clues);
   }
@@ -222,7 +272,7 @@ int generateCommand(const std::vector<std::string>& words, std::ostream& out) {
 int exportCommand(const std::vector<std::string>& words, std::ostream& out) {
   const Arguments a = parse(words, {}, {"--url"}, 1);
   const Level level = levelNamed(a.plain[0]);
-  const Grid& g = levelGrid(level);
+  const BoardGeometry& g = geometry(level);
   const LevelCatalogues& c = catalogues(level);
   std::vector<PuzzleTexts> texts(static_cast<std::size_t>(c.clues.rows()));
   std::vector<Clues> clues(texts.size());
@@ -253,36 +303,58 @@ std::string solutionsText(int count) {
   return count == 0 ? "no solution" : count == 1 ? "1 solution" : "more than 1 solution";
 }
 
+// "57 (hardest rule pairs in 2 of 48 steps; basic 40, loop 3, corners 3, pairs 2)".
+std::string scoreText(const Score& score) {
+  std::ostringstream text;
+  text << score.value() << " (hardest rule " << ruleName(score.hardest()) << " in "
+       << score.stepsWith(score.hardest()) << " of " << score.total() << " steps;";
+  const char* separator = " ";
+  for (Rule rule : kRulesInOrder) {
+    if (score.stepsWith(rule) == 0) continue;
+    text << separator << ruleName(rule) << ' ' << score.stepsWith(rule);
+    separator = ", ";
+  }
+  text << ')';
+  return text.str();
+}
+
+// A puzzle with one solution that the deductions and trials do not finish.
+constexpr std::string_view kNeedsSearch = "beyond Expert (its one solution needs search)";
+
 int gradeOrSolve(const std::vector<std::string>& words, std::istream& in, std::ostream& out,
                  bool draw) {
   const Arguments a = parse(words, {"--max-seconds"}, {}, 1);
   double seconds = 0;
   const Deadline deadline = deadlineOf(a.options, seconds);
   const PuzzleClues puzzle = readOnePuzzle(a.plain[0], in);
-  const Grid g(puzzle.cellsPerSide);
-  const SolutionCount count = countSolutions(g, puzzle.clues, 2, SearchRules::Full, deadline);
+  const BoardGeometry& g = geometryOf(puzzle.cellsPerSide);
+  const SolutionCount count = countSolutions(g, puzzle.clues, 2, CountMethod::Sweep, deadline);
   if (count.undecided) {
-    out << "grade: " << limitText(seconds) << '\n';
+    out << "difficulty: " << limitText(seconds) << '\n';
     return kUndecided;
   }
   if (count.count != 1) {
-    out << "grade: none (" << solutionsText(count.count) << ")\n";
+    out << "difficulty: none (" << solutionsText(count.count) << ")\n";
     return 1;
   }
-  const Grading grading = gradePuzzle(g, puzzle.clues, Grade::Search, deadline);
-  if (grading.undecided) {
-    out << "grade: " << limitText(seconds) << '\n';
+  const Grading grading = gradePuzzle(g, puzzle.clues, Rule::Trial, deadline);
+  if (grading.outcome == Grading::Outcome::Undecided) {
+    out << "difficulty: " << limitText(seconds) << '\n';
     return kUndecided;
   }
-  out << "grade: " << gradeName(*grading.grade);
-  if (grading.trialDeductions > 0) out << " (" << grading.trialDeductions << " edges by trial)";
-  out << '\n';
-  if (draw) out << drawBoard(g, puzzle.clues, grading.solution);
+  if (grading.difficulty) {
+    out << "difficulty: " << difficultyName(*grading.difficulty) << '\n'
+        << "score: " << scoreText(grading.score) << '\n';
+  } else {
+    out << "difficulty: " << kNeedsSearch << '\n';
+  }
+  if (draw) out << drawBoard(g, puzzle.clues, count.first);
   return 0;
 }
 
 // Checks one stored puzzle's catalogue rules; the reasons it fails, if any.
-std::vector<std::string> ruleFailures(const Grid& g, const StoredPuzzle& p, EdgeSet& loop) {
+std::vector<std::string> ruleFailures(const BoardGeometry& g, const StoredPuzzle& p,
+                                      EdgeSet& loop) {
   std::vector<std::string> failures;
   bool twice = false;
   for (EdgeIndex e : p.names) {
@@ -294,7 +366,7 @@ std::vector<std::string> ruleFailures(const Grid& g, const StoredPuzzle& p, Edge
   const Clues actual = cluesOf(g, loop);
   for (int cell = 0; cell < g.cellCount(); ++cell) {
     if (p.clues[cell] == kNoClue || p.clues[cell] == actual[cell]) continue;
-    failures.push_back("rule 4: cell " + g.cellName(cell) + " has the clue " +
+    failures.push_back("rule 4: cell " + cellLabel(g, cell) + " has the clue " +
                        std::to_string(p.clues[cell]) + " but " + std::to_string(actual[cell]) +
                        " of its sides on the loop");
     break;
@@ -332,7 +404,7 @@ void checkPuzzles(const CheckInput& input, const Deadline& deadline, double seco
                   std::ostream& report, CheckTally& tally) {
   const PuzzleSet& set = input.set;
   const bool cluesOnly = input.cluesOnly;
-  const Grid g(set.cellsPerSide);
+  const BoardGeometry& g = geometryOf(set.cellsPerSide);
   std::map<LoopKey, std::size_t> loops;
   std::map<Clues, std::size_t> clueSets;
   for (std::size_t i = 0; i < set.puzzles.size(); ++i) {
@@ -356,19 +428,21 @@ void checkPuzzles(const CheckInput& input, const Deadline& deadline, double seco
     }
     clueSets.emplace(p.clues, i);
 
-    const SolutionCount count = countSolutions(g, p.clues, 2, SearchRules::Full, deadline);
+    const SolutionCount count = countSolutions(g, p.clues, 2, CountMethod::Sweep, deadline);
     if (count.undecided) {
     } else if (count.count != 1) {
       failures.push_back("needs exactly 1 solution");
     } else if (!cluesOnly && count.first != loop) {
       failures.push_back("its only solution is not the stored loop");
     }
-    std::string grade = "none";
+    std::string difficulty = "difficulty none";
     bool undecided = count.undecided;
     if (count.count == 1) {
-      const Grading grading = gradePuzzle(g, p.clues, Grade::Search, deadline);
-      undecided = grading.undecided;
-      if (grading.grade) grade = gradeName(*grading.grade);
+      const Grading grading = gradePuzzle(g, p.clues, Rule::Trial, deadline);
+      undecided = grading.outcome == Grading::Outcome::Undecided;
+      difficulty = grading.difficulty ? std::string(difficultyName(*grading.difficulty)) +
+                                            " (score " + std::to_string(grading.score.value()) + ")"
+                                      : std::string(kNeedsSearch);
     }
 
     report << "puzzle " << i << ": ";
@@ -384,7 +458,7 @@ void checkPuzzles(const CheckInput& input, const Deadline& deadline, double seco
       ++tally.undecided;
       report << ", " << limitText(seconds) << '\n';
     } else {
-      report << ", " << solutionsText(count.count) << ", grade " << grade << '\n';
+      report << ", " << solutionsText(count.count) << ", " << difficulty << '\n';
     }
   }
 }

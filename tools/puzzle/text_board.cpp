@@ -29,7 +29,7 @@ std::variant<PuzzleClues, std::string> readClueRows(std::string_view text) {
     return std::to_string(n) + (n == 1 ? " row of " : " rows of ") + std::to_string(width) +
            " cells; a board has as many rows as columns";
   }
-  if (n < kMinCellsPerSide || n > kMaxGridSide) {
+  if (!playableSize(n)) {
     return std::to_string(n) + " rows; a board has 3 to 10 rows of as many cells";
   }
   PuzzleClues puzzle{n, {}};
@@ -50,7 +50,7 @@ std::variant<PuzzleClues, std::string> readClueRows(std::string_view text) {
   return puzzle;
 }
 
-std::string drawBoard(const Grid& g, const Clues& clues, const EdgeSet& lines) {
+std::string drawBoard(const BoardGeometry& g, const Clues& clues, const EdgeSet& lines) {
   const int n = g.cellsPerSide();
   std::string out;
   auto endLine = [&out] {

@@ -12,14 +12,14 @@
 #include <string_view>
 #include <variant>
 
-#include "tools/puzzle/grid.h"
-#include "tools/puzzle/loop.h"
+#include "gameplay/model/geometry.h"
+#include "gameplay/puzzles/loop.h"
 
 namespace halka::puzzle {
 
 // The puzzle written in `text`, or a message naming the row and column that is wrong.
 std::variant<PuzzleClues, std::string> readClueRows(std::string_view text);
 
-std::string drawBoard(const Grid& g, const Clues& clues, const EdgeSet& lines);
+std::string drawBoard(const BoardGeometry& g, const Clues& clues, const EdgeSet& lines);
 
 }  // namespace halka::puzzle

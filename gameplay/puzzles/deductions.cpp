@@ -1,5 +1,6 @@
-#include "tools/puzzle/solver.h"
+#include "gameplay/puzzles/deductions.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -14,13 +15,11 @@ constexpr std::array<std::pair<int, int>, 6> kPointPairs{
 // grid point.
 constexpr std::array<std::pair<int, int>, 4> kCornerSides{{{0, 2}, {0, 3}, {1, 2}, {1, 3}}};
 constexpr std::array<int, 4> kCornerSlot{4, 2, 3, 1};
+// At the same corners: the grid point's two edges that leave the cell.
+constexpr std::array<std::pair<int, int>, 4> kCornerOuter{{{0, 2}, {1, 2}, {0, 3}, {1, 3}}};
 
 constexpr std::uint8_t kAnySum = 0b111;
 constexpr std::uint8_t kDotSums = 0b101;  // a dot has 0 or 2 lines
-
-Mark other(Mark mark) {
-  return mark == Mark::Line ? Mark::Cross : Mark::Line;
-}
 
 }  // namespace
 
@@ -34,28 +33,27 @@ struct Deductions::View {
   std::array<std::uint8_t*, 6> pairMasks{};
 };
 
-const char* gradeName(Grade grade) {
-  switch (grade) {
-    case Grade::Basic:
+const char* ruleName(Rule rule) {
+  switch (rule) {
+    case Rule::Basic:
       return "basic";
-    case Grade::Loop:
+    case Rule::Loop:
       return "loop";
-    case Grade::Pairs:
+    case Rule::Corners:
+      return "corners";
+    case Rule::Pairs:
       return "pairs";
-    case Grade::Parity:
+    case Rule::Parity:
       return "parity";
-    case Grade::Trial:
+    case Rule::Trial:
       return "trial";
-    case Grade::Search:
-      return "search";
   }
   return "?";
 }
 
-Deductions::Deductions(const Grid& grid, const Clues& clues) : grid_(&grid), clues_(&clues) {
+Deductions::Deductions(const BoardGeometry& g, const Clues& clues) : g_(&g), clues_(&clues) {
   for (auto& point : pairs_) point.fill(kAnySum);
-  for (int node = 0; node <= grid.cellCount(); ++node)
-    parent_[node] = static_cast<std::uint8_t>(node);
+  for (int node = 0; node <= g.cellCount(); ++node) parent_[node] = static_cast<std::uint8_t>(node);
 }
 
 bool Deductions::setMark(EdgeIndex e, Mark mark) {
@@ -64,36 +62,39 @@ bool Deductions::setMark(EdgeIndex e, Mark mark) {
 
 bool Deductions::set(EdgeIndex e, Mark mark) {
   if (marks_[e] == mark) return true;
-  if (marks_[e] != Mark::Unknown) return false;
+  if (marks_[e] != Mark::Blank) return false;
   marks_[e] = mark;
   changed_ = true;
+  ++placed_;
   return true;
 }
 
 bool Deductions::solved() const {
-  for (EdgeIndex e = 0; e < grid_->edgeCount(); ++e) {
-    if (marks_[e] == Mark::Unknown) return false;
+  for (EdgeIndex e = 0; e < g_->edgeCount(); ++e) {
+    if (marks_[e] == Mark::Blank) return false;
   }
   return true;
 }
 
 EdgeSet Deductions::lines() const {
   EdgeSet set;
-  for (EdgeIndex e = 0; e < grid_->edgeCount(); ++e) set[e] = marks_[e] == Mark::Line;
+  for (EdgeIndex e = 0; e < g_->edgeCount(); ++e) set[e] = marks_[e] == Mark::Line;
   return set;
 }
 
 bool Deductions::finished() const {
+  if (!solved()) return false;
   const EdgeSet loop = lines();
-  return isSingleLoop(*grid_, loop) && agreesWithClues(*grid_, *clues_, loop);
+  return isSingleLoop(*g_, loop) && agreesWithClues(*g_, *clues_, loop);
 }
 
 // Clue counts and dots.
-bool Deductions::basicPass() {
-  const Grid& g = *grid_;
+Deductions::Pass Deductions::basicPass(bool once) {
+  const BoardGeometry& g = *g_;
+  const int before = placed_;
   auto fill = [&](const std::array<EdgeIndex, 4>& edges, Mark mark) {
     for (EdgeIndex e : edges) {
-      if (e != kNoEdge && marks_[e] == Mark::Unknown) set(e, mark);
+      if (e != kNoEdge && marks_[e] == Mark::Blank) set(e, mark);
     }
   };
   for (int cell = 0; cell < g.cellCount(); ++cell) {
@@ -104,39 +105,41 @@ bool Deductions::basicPass() {
     int open = 0;
     for (EdgeIndex e : sides) {
       lines += marks_[e] == Mark::Line;
-      open += marks_[e] == Mark::Unknown;
+      open += marks_[e] == Mark::Blank;
     }
-    if (lines > need || lines + open < need) return false;
+    if (lines > need || lines + open < need) return Pass::Contradiction;
     if (open == 0) continue;
     if (lines == need) {
       fill(sides, Mark::Cross);
     } else if (lines + open == need) {
       fill(sides, Mark::Line);
     }
+    if (once && placed_ > before) return Pass::Marked;
   }
   for (int p = 0; p < g.pointCount(); ++p) {
-    const std::array<EdgeIndex, 4> edges = g.pointEdges(p).all();
+    const std::array<EdgeIndex, 4> edges = g.pointEdges(g.point(p)).all();
     int lines = 0;
     int open = 0;
     for (EdgeIndex e : edges) {
       if (e == kNoEdge) continue;
       lines += marks_[e] == Mark::Line;
-      open += marks_[e] == Mark::Unknown;
+      open += marks_[e] == Mark::Blank;
     }
-    if (lines > 2 || (lines == 1 && open == 0)) return false;
+    if (lines > 2 || (lines == 1 && open == 0)) return Pass::Contradiction;
     if (open == 0) continue;
     if (lines == 2 || (lines == 0 && open == 1)) {
       fill(edges, Mark::Cross);
     } else if (lines == 1 && open == 1) {
       fill(edges, Mark::Line);
     }
+    if (once && placed_ > before) return Pass::Marked;
   }
-  return true;
+  return placed_ > before ? Pass::Marked : Pass::None;
 }
 
 namespace {
 
-int findRoot(std::array<int, kGridMaxPoints>& parent, int x) {
+int findRoot(std::array<int, kMaxGridPoints>& parent, int x) {
   while (parent[x] != x) x = parent[x] = parent[parent[x]];
   return x;
 }
@@ -144,12 +147,13 @@ int findRoot(std::array<int, kGridMaxPoints>& parent, int x) {
 }  // namespace
 
 // No early closed loop.
-bool Deductions::loopPass() {
-  const Grid& g = *grid_;
-  std::array<int, kGridMaxPoints> parent;
-  std::array<int, kGridMaxPoints> componentEdges{};
+Deductions::Pass Deductions::loopPass(bool once) {
+  const BoardGeometry& g = *g_;
+  const int before = placed_;
+  std::array<int, kMaxGridPoints> parent;
+  std::array<int, kMaxGridPoints> componentEdges{};
   for (int p = 0; p < g.pointCount(); ++p) parent[p] = p;
-  std::array<int, kGridMaxCells> cellLines{};
+  std::array<int, kMaxCells> cellLines{};
   int lines = 0;
   int cycleRoot = -1;
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
@@ -162,7 +166,7 @@ bool Deductions::loopPass() {
     const int y = findRoot(parent, g.edgeEnds(e).second);
     if (x == y) {
       // Two closed loops can never become one.
-      if (cycleRoot >= 0 && findRoot(parent, cycleRoot) != x) return false;
+      if (cycleRoot >= 0 && findRoot(parent, cycleRoot) != x) return Pass::Contradiction;
       cycleRoot = x;
       ++componentEdges[x];
     } else {
@@ -173,14 +177,14 @@ bool Deductions::loopPass() {
   if (cycleRoot >= 0) {
     // A closed loop is the whole solution: any line outside it is a contradiction, every open edge
     // is crossed, and the clue pass then checks the clues.
-    if (componentEdges[findRoot(parent, cycleRoot)] != lines) return false;
+    if (componentEdges[findRoot(parent, cycleRoot)] != lines) return Pass::Contradiction;
     for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
-      if (marks_[e] == Mark::Unknown) set(e, Mark::Cross);
+      if (marks_[e] == Mark::Blank) set(e, Mark::Cross);
     }
-    return true;
+    return placed_ > before ? Pass::Marked : Pass::None;
   }
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
-    if (marks_[e] != Mark::Unknown) continue;
+    if (marks_[e] != Mark::Blank) continue;
     const int x = findRoot(parent, g.edgeEnds(e).first);
     if (componentEdges[x] == 0 || x != findRoot(parent, g.edgeEnds(e).second)) continue;
     // This edge would close the path it joins. That is allowed only when the path holds every line
@@ -192,9 +196,35 @@ bool Deductions::loopPass() {
       const int with = cellLines[cell] + (cells.first == cell || cells.second == cell);
       finishes = with == (*clues_)[cell];
     }
-    if (!finishes) set(e, Mark::Cross);
+    if (!finishes) {
+      set(e, Mark::Cross);
+      if (once) return Pass::Marked;
+    }
   }
-  return true;
+  return placed_ > before ? Pass::Marked : Pass::None;
+}
+
+// A 1 or a 3 at a corner where the line cannot go on out of the cell: the dot there has the
+// cell's two sides left, so both are lines or neither is.
+Deductions::Pass Deductions::cornerPass(bool once) {
+  const BoardGeometry& g = *g_;
+  const int before = placed_;
+  for (int cell = 0; cell < g.cellCount(); ++cell) {
+    const int clue = (*clues_)[cell];
+    if (clue != 1 && clue != 3) continue;
+    const std::array<EdgeIndex, 4> sides = g.cellSides(cell).all();
+    for (int corner = 0; corner < 4; ++corner) {
+      const std::array<EdgeIndex, 4> at = g.pointEdges(g.point(cellCorner(g, cell, corner))).all();
+      const auto [a, b] = kCornerOuter[corner];
+      const auto blocked = [&](EdgeIndex e) { return e == kNoEdge || marks_[e] == Mark::Cross; };
+      if (!blocked(at[a]) || !blocked(at[b])) continue;
+      const Mark both = clue == 3 ? Mark::Line : Mark::Cross;
+      const auto [first, second] = kCornerSides[corner];
+      if (!set(sides[first], both) || !set(sides[second], both)) return Pass::Contradiction;
+      if (once && placed_ > before) return Pass::Marked;
+    }
+  }
+  return placed_ > before ? Pass::Marked : Pass::None;
 }
 
 std::pair<int, int> Deductions::root(int node) {
@@ -228,26 +258,29 @@ bool Deductions::unite(int a, int b, int difference) {
 }
 
 // Colours of cells and the marks of the edges between them, each made to agree with the other.
-bool Deductions::parityPass() {
-  const Grid& g = *grid_;
+Deductions::Pass Deductions::parityPass(bool once) {
+  const BoardGeometry& g = *g_;
+  const int before = placed_;
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
     const int a = nodeOf(g.edgeCells(e).first);
     const int b = nodeOf(g.edgeCells(e).second);
-    if (marks_[e] != Mark::Unknown) {
-      if (!unite(a, b, marks_[e] == Mark::Line)) return false;
+    if (marks_[e] != Mark::Blank) {
+      if (!unite(a, b, marks_[e] == Mark::Line)) return Pass::Contradiction;
       continue;
     }
     const auto [ra, ca] = root(a);
     const auto [rb, cb] = root(b);
-    if (ra == rb) set(e, ca != cb ? Mark::Line : Mark::Cross);
+    if (ra != rb) continue;
+    set(e, ca != cb ? Mark::Line : Mark::Cross);
+    if (once) return Pass::Marked;
   }
-  return true;
+  return placed_ > before ? Pass::Marked : Pass::None;
 }
 
 // Every way the view's edges can be marked that agrees with the marks, the count of lines, the
 // pair knowledge and (with `parity`) the colour relations; what all of them share becomes known.
 bool Deductions::consistent(const View& view, bool parity) {
-  const Grid& g = *grid_;
+  const BoardGeometry& g = *g_;
   unsigned present = 0, lines = 0, crosses = 0;
   for (int i = 0; i < 4; ++i) {
     const EdgeIndex e = view.edges[i];
@@ -352,17 +385,19 @@ bool Deductions::consistent(const View& view, bool parity) {
   return true;
 }
 
-bool Deductions::localPass(bool parity) {
-  const Grid& g = *grid_;
+Deductions::Pass Deductions::localPass(bool parity, bool once) {
+  const BoardGeometry& g = *g_;
+  const int before = placed_;
   for (int p = 0; p < g.pointCount(); ++p) {
-    View view{g.pointEdges(p).all(), kDotSums};
+    View view{g.pointEdges(g.point(p)).all(), kDotSums};
     for (int k = 0; k < 6; ++k) {
       const auto [i, j] = kPointPairs[k];
       if (view.edges[i] == kNoEdge || view.edges[j] == kNoEdge) continue;
       view.pairEdges[view.pairCount] = {i, j};
       view.pairMasks[view.pairCount++] = &pairs_[p][k];
     }
-    if (!consistent(view, parity)) return false;
+    if (!consistent(view, parity)) return Pass::Contradiction;
+    if (once && placed_ > before) return Pass::Marked;
   }
   for (int cell = 0; cell < g.cellCount(); ++cell) {
     const int clue = (*clues_)[cell];
@@ -370,16 +405,19 @@ bool Deductions::localPass(bool parity) {
               static_cast<std::uint8_t>(clue == kNoClue ? 0b11111 : 1u << clue)};
     for (int corner = 0; corner < 4; ++corner) {
       view.pairEdges[view.pairCount] = kCornerSides[corner];
-      view.pairMasks[view.pairCount++] = &pairs_[g.cellCorner(cell, corner)][kCornerSlot[corner]];
+      view.pairMasks[view.pairCount++] = &pairs_[cellCorner(g, cell, corner)][kCornerSlot[corner]];
     }
-    if (!consistent(view, parity)) return false;
+    if (!consistent(view, parity)) return Pass::Contradiction;
+    if (once && placed_ > before) return Pass::Marked;
   }
-  return adjacentThrees();
+  const Pass threes = adjacentThrees(once);
+  if (threes != Pass::None) return threes;
+  return placed_ > before ? Pass::Marked : Pass::None;
 }
 
 // The domino's border is the whole loop only if no mark and no clue says otherwise.
 bool Deductions::dominoCouldBeTheLoop(const EdgeSet& domino) const {
-  const Grid& g = *grid_;
+  const BoardGeometry& g = *g_;
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
     if (marks_[e] == (domino[e] ? Mark::Cross : Mark::Line)) return false;
   }
@@ -390,9 +428,10 @@ bool Deductions::dominoCouldBeTheLoop(const EdgeSet& domino) const {
 // and those six edges close a loop around the pair. Unless that loop is the whole solution, the
 // middle edge is a line, so are the two outer sides parallel to it, and the middle edge's
 // continuations beyond its two ends are crossed.
-bool Deductions::adjacentThrees() {
-  const Grid& g = *grid_;
+Deductions::Pass Deductions::adjacentThrees(bool once) {
+  const BoardGeometry& g = *g_;
   const int n = g.cellsPerSide();
+  const int before = placed_;
   for (int cell = 0; cell < g.cellCount(); ++cell) {
     if ((*clues_)[cell] != 3) continue;
     const CellSides a = g.cellSides(cell);
@@ -404,9 +443,10 @@ bool Deductions::adjacentThrees() {
       const EdgeIndex middle = across ? a.right : a.bottom;
       const EdgeIndex outer[2] = {across ? a.left : a.top, across ? b.right : b.bottom};
       const EdgeEnds ends = g.edgeEnds(middle);
-      const EdgeIndex beyond[2] = {
-          across ? g.pointEdges(ends.first).above : g.pointEdges(ends.first).left,
-          across ? g.pointEdges(ends.second).below : g.pointEdges(ends.second).right};
+      const PointEdges first = g.pointEdges(g.point(ends.first));
+      const PointEdges second = g.pointEdges(g.point(ends.second));
+      const EdgeIndex beyond[2] = {across ? first.above : first.left,
+                                   across ? second.below : second.right};
       bool pending = marks_[middle] != Mark::Line;
       for (int i = 0; i < 2; ++i) {
         pending = pending || marks_[outer[i]] != Mark::Line ||
@@ -417,143 +457,74 @@ bool Deductions::adjacentThrees() {
       for (EdgeIndex e : a.all()) domino.flip(e);
       for (EdgeIndex e : b.all()) domino.flip(e);
       if (dominoCouldBeTheLoop(domino)) continue;
-      if (!set(middle, Mark::Line)) return false;
+      if (!set(middle, Mark::Line)) return Pass::Contradiction;
       for (int i = 0; i < 2; ++i) {
-        if (!set(outer[i], Mark::Line)) return false;
-        if (beyond[i] != kNoEdge && !set(beyond[i], Mark::Cross)) return false;
+        if (!set(outer[i], Mark::Line)) return Pass::Contradiction;
+        if (beyond[i] != kNoEdge && !set(beyond[i], Mark::Cross)) return Pass::Contradiction;
       }
+      if (once && placed_ > before) return Pass::Marked;
     }
   }
-  return true;
+  return placed_ > before ? Pass::Marked : Pass::None;
 }
 
-bool Deductions::apply(Grade level) {
+Deductions::Pass Deductions::levelPass(Rule level, bool once) {
+  switch (level) {
+    case Rule::Basic:
+      return basicPass(once);
+    case Rule::Loop:
+      return loopPass(once);
+    case Rule::Corners:
+      return cornerPass(once);
+    case Rule::Pairs:
+      return localPass(false, once);
+    case Rule::Parity: {
+      const Pass colours = parityPass(once);
+      return colours != Pass::None ? colours : localPass(true, once);
+    }
+    case Rule::Trial:
+      break;
+  }
+  return Pass::None;
+}
+
+bool Deductions::apply(Rule level) {
+  const Rule top = std::min(level, Rule::Parity);
   for (;;) {
-    changed_ = false;
-    if (!basicPass()) return false;
-    if (changed_) continue;
-    if (level >= Grade::Loop && !loopPass()) return false;
-    if (changed_) continue;
-    if (level >= Grade::Parity && !parityPass()) return false;
-    if (changed_) continue;
-    if (level >= Grade::Pairs && !localPass(level >= Grade::Parity)) return false;
-    if (!changed_) break;
+    bool progress = false;
+    for (Rule rule : kRulesInOrder) {
+      if (rule > top) break;
+      // The colours' pass looks at pairs too.
+      if (rule == Rule::Pairs && top == Rule::Parity) continue;
+      changed_ = false;
+      if (levelPass(rule, false) == Pass::Contradiction) return false;
+      if (changed_) {
+        progress = true;
+        break;
+      }
+    }
+    if (!progress) break;
   }
   return !solved() || finished();
 }
 
-namespace {
-
-// One-step trials until solved or stuck (or the deadline passes: `undecided`). False on a
-// contradiction.
-bool trialSolve(Deductions& d, int& deductions, const Deadline& deadline, bool& undecided) {
-  const int edges = d.grid().edgeCount();
-  bool progress = true;
-  while (progress && !d.solved()) {
-    progress = false;
-    for (EdgeIndex e = 0; e < edges; ++e) {
-      if (d.mark(e) != Mark::Unknown) continue;
-      if (deadline.passed()) {
-        undecided = true;
-        return true;
+Deductions::Step Deductions::step(Rule ceiling, Rule& used) {
+  const Rule top = std::min(ceiling, Rule::Parity);
+  for (Rule rule : kRulesInOrder) {
+    if (rule > top) break;
+    // Pairs and colours may learn something that marks nothing yet: go on while they do.
+    for (;;) {
+      changed_ = false;
+      const Pass pass = levelPass(rule, true);
+      if (pass == Pass::Contradiction) return Step::Contradiction;
+      if (pass == Pass::Marked) {
+        used = rule;
+        return solved() && !finished() ? Step::Contradiction : Step::Progress;
       }
-      for (Mark guess : {Mark::Line, Mark::Cross}) {
-        Deductions trial = d;
-        trial.setMark(e, guess);
-        if (trial.apply(Grade::Parity)) continue;
-        d.setMark(e, other(guess));
-        ++deductions;
-        progress = true;
-        if (!d.apply(Grade::Parity)) return false;
-        break;
-      }
+      if (!changed_) break;
     }
   }
-  return true;
-}
-
-// The next edge to branch on: one at the open end of a path keeps the search narrow.
-EdgeIndex branchEdge(const Deductions& d) {
-  const Grid& g = d.grid();
-  EdgeIndex fallback = kNoEdge;
-  for (int p = 0; p < g.pointCount(); ++p) {
-    int lines = 0;
-    EdgeIndex open = kNoEdge;
-    for (EdgeIndex e : g.pointEdges(p).all()) {
-      if (e == kNoEdge) continue;
-      if (d.mark(e) == Mark::Line) ++lines;
-      if (d.mark(e) == Mark::Unknown) open = e;
-    }
-    if (open == kNoEdge) continue;
-    if (lines == 1) return open;
-    if (fallback == kNoEdge) fallback = open;
-  }
-  return fallback;
-}
-
-void search(Deductions d, Grade rules, int limit, SolutionCount& result) {
-  if (!d.apply(rules)) return;
-  const EdgeIndex e = branchEdge(d);
-  if (e == kNoEdge) {
-    if (result.count++ == 0) result.first = d.lines();
-    return;
-  }
-  for (Mark guess : {Mark::Line, Mark::Cross}) {
-    Deductions next = d;
-    next.setMark(e, guess);
-    search(next, rules, limit, result);
-    if (result.count >= limit) return;
-  }
-}
-
-}  // namespace
-
-SolutionCount countSolutions(const Grid& g, const Clues& clues, int limit, SearchRules rules,
-                             const Deadline& deadline) {
-  if (rules == SearchRules::Full) {
-    SolutionCounter counter(g, clues, limit);
-    while (!counter.step(4096)) {
-      if (deadline.passed()) {
-        SolutionCount undecided;
-        undecided.undecided = true;
-        return undecided;
-      }
-    }
-    return counter.result();
-  }
-  SolutionCount result;
-  if (limit > 0) search(Deductions(g, clues), Grade::Basic, limit, result);
-  return result;
-}
-
-Grading gradePuzzle(const Grid& g, const Clues& clues, Grade ceiling, const Deadline& deadline) {
-  Grading result;
-  Deductions d(g, clues);
-  auto solvedAs = [&](Grade grade) {
-    result.grade = grade;
-    result.solution = d.lines();
-    return result;
-  };
-  for (Grade level : kDeductionGrades) {
-    if (ceiling < level || !d.apply(level)) return result;
-    if (d.solved()) return solvedAs(level);
-    if (deadline.passed()) {
-      result.undecided = true;
-      return result;
-    }
-  }
-  if (ceiling < Grade::Trial ||
-      !trialSolve(d, result.trialDeductions, deadline, result.undecided) || result.undecided) {
-    return result;
-  }
-  if (d.solved()) return solvedAs(Grade::Trial);
-  if (ceiling < Grade::Search) return result;
-  const SolutionCount count = countSolutions(g, clues, 2, SearchRules::Full, deadline);
-  result.undecided = count.undecided;
-  if (count.count != 1) return result;
-  result.grade = Grade::Search;
-  result.solution = count.first;
-  return result;
+  return Step::Stuck;
 }
 
 }  // namespace halka::puzzle

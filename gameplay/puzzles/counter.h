@@ -16,8 +16,9 @@
 
 #include <memory>
 
-#include "tools/puzzle/grid.h"
-#include "tools/puzzle/loop.h"
+#include "gameplay/model/geometry.h"
+#include "gameplay/puzzles/deadline.h"
+#include "gameplay/puzzles/loop.h"
 
 namespace halka::puzzle {
 
@@ -32,7 +33,7 @@ class SolutionCounter {
  public:
   // Counts the loops that fit `clues` on `g`, up to `limit` (0 finds nothing). `g` and `clues`
   // must outlive the counter.
-  SolutionCounter(const Grid& g, const Clues& clues, int limit);
+  SolutionCounter(const BoardGeometry& g, const Clues& clues, int limit);
   ~SolutionCounter();
   SolutionCounter(SolutionCounter&&) noexcept;
   SolutionCounter& operator=(SolutionCounter&&) noexcept;
@@ -49,5 +50,21 @@ class SolutionCounter {
   struct Search;
   std::unique_ptr<Search> search_;
 };
+
+// How solutions are counted.
+enum class CountMethod {
+  // The sweep of SolutionCounter: fast on every board.
+  Sweep,
+  // A search that prunes with clue counts and dots only and checks a finished board as a whole.
+  // Slower, and it shares nothing with the sweep, which makes it an independent proof of what the
+  // sweep finds.
+  CountsAndDots,
+};
+
+// Counts the single loops that agree with `clues`, stopping at `limit`; the sweep stops at the
+// deadline too, leaving the count undecided.
+SolutionCount countSolutions(const BoardGeometry& g, const Clues& clues, int limit,
+                             CountMethod method = CountMethod::Sweep,
+                             const Deadline& deadline = {});
 
 }  // namespace halka::puzzle

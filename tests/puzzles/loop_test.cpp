@@ -1,10 +1,10 @@
-#include "tools/puzzle/loop.h"
+#include "gameplay/puzzles/loop.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "tests/tools/boards.h"
+#include "tests/puzzles/boards.h"
 
 namespace halka::puzzle {
 namespace {

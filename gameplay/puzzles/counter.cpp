@@ -1,6 +1,8 @@
-#include "tools/puzzle/counter.h"
+#include "gameplay/puzzles/counter.h"
 
 #include <vector>
+
+#include "gameplay/puzzles/deductions.h"
 
 namespace halka::puzzle {
 namespace {
@@ -107,7 +109,7 @@ class Layer {
 }  // namespace
 
 struct SolutionCounter::Search {
-  const Grid& g;
+  const BoardGeometry& g;
   const Clues& clues;
   std::uint32_t limit;
   int n;
@@ -119,7 +121,7 @@ struct SolutionCounter::Search {
   Layer current;
   Layer next;
 
-  Search(const Grid& grid, const Clues& c, int l)
+  Search(const BoardGeometry& grid, const Clues& c, int l)
       : g(grid),
         clues(c),
         limit(static_cast<std::uint32_t>(std::max(l, 0))),
@@ -225,7 +227,62 @@ struct SolutionCounter::Search {
   }
 };
 
-SolutionCounter::SolutionCounter(const Grid& g, const Clues& clues, int limit)
+namespace {
+
+// The next edge to branch on: one at the open end of a path keeps the search narrow.
+EdgeIndex branchEdge(const Deductions& d) {
+  const BoardGeometry& g = d.geometry();
+  EdgeIndex fallback = kNoEdge;
+  for (int p = 0; p < g.pointCount(); ++p) {
+    int lines = 0;
+    EdgeIndex open = kNoEdge;
+    for (EdgeIndex e : g.pointEdges(g.point(p)).all()) {
+      if (e == kNoEdge) continue;
+      if (d.mark(e) == Mark::Line) ++lines;
+      if (d.mark(e) == Mark::Blank) open = e;
+    }
+    if (open == kNoEdge) continue;
+    if (lines == 1) return open;
+    if (fallback == kNoEdge) fallback = open;
+  }
+  return fallback;
+}
+
+void search(Deductions d, int limit, SolutionCount& result) {
+  if (!d.apply(Rule::Basic)) return;
+  const EdgeIndex e = branchEdge(d);
+  if (e == kNoEdge) {
+    if (result.count++ == 0) result.first = d.lines();
+    return;
+  }
+  for (Mark guess : {Mark::Line, Mark::Cross}) {
+    Deductions next = d;
+    next.setMark(e, guess);
+    search(next, limit, result);
+    if (result.count >= limit) return;
+  }
+}
+
+}  // namespace
+
+SolutionCount countSolutions(const BoardGeometry& g, const Clues& clues, int limit,
+                             CountMethod method, const Deadline& deadline) {
+  SolutionCount result;
+  if (method == CountMethod::CountsAndDots) {
+    if (limit > 0) search(Deductions(g, clues), limit, result);
+    return result;
+  }
+  SolutionCounter counter(g, clues, limit);
+  while (!counter.step(4096)) {
+    if (deadline.passed()) {
+      result.undecided = true;
+      return result;
+    }
+  }
+  return counter.result();
+}
+
+SolutionCounter::SolutionCounter(const BoardGeometry& g, const Clues& clues, int limit)
     : search_(std::make_unique<Search>(g, clues, limit)) {}
 SolutionCounter::~SolutionCounter() = default;
 SolutionCounter::SolutionCounter(SolutionCounter&&) noexcept = default;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <variant>
 
-#include "tools/puzzle/loop.h"
+#include "gameplay/puzzles/loop.h"
 
 namespace halka::puzzle {
 

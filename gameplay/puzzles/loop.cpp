@@ -1,4 +1,4 @@
-#include "tools/puzzle/loop.h"
+#include "gameplay/puzzles/loop.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,17 +15,17 @@ std::pair<int, int> transformCoord(int row, int column, int size, int s) {
   return {row, column};
 }
 
-int find(std::array<int, kGridMaxPoints>& parent, int x) {
+int find(std::array<int, kMaxGridPoints>& parent, int x) {
   while (parent[x] != x) x = parent[x] = parent[parent[x]];
   return x;
 }
 
 }  // namespace
 
-bool isSingleLoop(const Grid& g, const EdgeSet& edges) {
+bool isSingleLoop(const BoardGeometry& g, const EdgeSet& edges) {
   if (edges.none()) return false;
-  std::array<int, kGridMaxPoints> degree{};
-  std::array<int, kGridMaxPoints> parent{};
+  std::array<int, kMaxGridPoints> degree{};
+  std::array<int, kMaxGridPoints> parent{};
   std::iota(parent.begin(), parent.end(), 0);
   int components = g.pointCount();
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
@@ -51,7 +51,7 @@ bool isSingleLoop(const Grid& g, const EdgeSet& edges) {
   return components - untouched == 1;
 }
 
-Clues cluesOf(const Grid& g, const EdgeSet& edges) {
+Clues cluesOf(const BoardGeometry& g, const EdgeSet& edges) {
   Clues clues(static_cast<std::size_t>(g.cellCount()));
   for (int cell = 0; cell < g.cellCount(); ++cell) {
     int count = 0;
@@ -61,7 +61,7 @@ Clues cluesOf(const Grid& g, const EdgeSet& edges) {
   return clues;
 }
 
-bool agreesWithClues(const Grid& g, const Clues& clues, const EdgeSet& edges) {
+bool agreesWithClues(const BoardGeometry& g, const Clues& clues, const EdgeSet& edges) {
   const Clues actual = cluesOf(g, edges);
   for (int cell = 0; cell < g.cellCount(); ++cell) {
     if (clues[cell] != kNoClue && clues[cell] != actual[cell]) return false;
@@ -74,11 +74,11 @@ int clueDigits(const Clues& clues) {
       std::count_if(clues.begin(), clues.end(), [](std::int8_t c) { return c != kNoClue; }));
 }
 
-EdgeSet transformLoop(const Grid& g, const EdgeSet& edges, int symmetry) {
+EdgeSet transformLoop(const BoardGeometry& g, const EdgeSet& edges, int symmetry) {
   const int n = g.cellsPerSide();
   auto mapPoint = [&](int index) {
     const auto [row, column] = transformCoord(index / (n + 1), index % (n + 1), n, symmetry);
-    return g.pointIndex(row, column + 1);
+    return g.pointIndex({row, column + 1});
   };
   EdgeSet out;
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
@@ -89,7 +89,7 @@ EdgeSet transformLoop(const Grid& g, const EdgeSet& edges, int symmetry) {
   return out;
 }
 
-Clues transformClues(const Grid& g, const Clues& clues, int symmetry) {
+Clues transformClues(const BoardGeometry& g, const Clues& clues, int symmetry) {
   const int n = g.cellsPerSide();
   Clues out(clues.size(), kNoClue);
   for (int cell = 0; cell < g.cellCount(); ++cell) {
@@ -102,20 +102,24 @@ Clues transformClues(const Grid& g, const Clues& clues, int symmetry) {
 
 LoopKey edgeWords(const EdgeSet& edges) {
   LoopKey words{};
-  for (int e = 0; e < kGridMaxEdges; ++e) {
+  for (int e = 0; e < kMaxEdges; ++e) {
     if (edges[e]) words[e / 64] |= std::uint64_t{1} << (e % 64);
   }
   return words;
 }
 
-LoopKey canonicalLoop(const Grid& g, const EdgeSet& edges) {
+LoopKey canonicalLoop(const BoardGeometry& g, const EdgeSet& edges) {
   LoopKey best = edgeWords(edges);
   for (int s = 1; s < kSymmetries; ++s)
     best = std::min(best, edgeWords(transformLoop(g, edges, s)));
   return best;
 }
 
-std::string cluePicture(const Grid& g, const Clues& clues) {
+std::string cellLabel(const BoardGeometry& g, int cell) {
+  return static_cast<char>('A' + g.cellLetter(cell)) + std::to_string(g.cellDigit(cell));
+}
+
+std::string cluePicture(const BoardGeometry& g, const Clues& clues) {
   std::string text;
   for (int cell = 0; cell < g.cellCount(); ++cell) {
     if (cell > 0 && cell % g.cellsPerSide() == 0) text += ' ';
@@ -124,7 +128,7 @@ std::string cluePicture(const Grid& g, const Clues& clues) {
   return text;
 }
 
-std::optional<Clues> parseCluePicture(const Grid& g, std::string_view picture) {
+std::optional<Clues> parseCluePicture(const BoardGeometry& g, std::string_view picture) {
   Clues clues;
   for (char c : picture) {
     if (c == ' ') continue;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/puzzle/solver.h"
+#include "gameplay/puzzles/deductions.h"
 
 namespace halka::puzzle {
 namespace {
@@ -17,16 +17,16 @@ struct RuleCase {
   const char* clues;  // cluePicture form: a digit or '-' per cell, rows separated by blanks
   std::vector<const char*> presetLines;
   std::vector<const char*> presetCrosses;
-  Grade level;
+  Rule level;
   std::vector<const char*> lines;    // edges the rule lines
   std::vector<const char*> crosses;  // edges the rule crosses
 };
 
 std::string name(const RuleCase& c) {
-  return std::string(gradeName(c.level)) + ": " + c.rule;
+  return std::string(ruleName(c.level)) + ": " + c.rule;
 }
 
-Deductions preset(const Grid& g, const Clues& clues, const RuleCase& c) {
+Deductions preset(const BoardGeometry& g, const Clues& clues, const RuleCase& c) {
   Deductions d(g, clues);
   for (const char* e : c.presetLines) EXPECT_TRUE(d.setMark(*g.findEdge(e), Mark::Line)) << e;
   for (const char* e : c.presetCrosses) EXPECT_TRUE(d.setMark(*g.findEdge(e), Mark::Cross)) << e;
@@ -37,17 +37,17 @@ class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleTest, MarksWhatTheLevelBelowLeavesOpen) {
   const RuleCase& c = GetParam();
-  const Grid g(c.n);
+  const BoardGeometry& g = geometryOf(c.n);
   const std::optional<Clues> clues = parseCluePicture(g, c.clues);
   ASSERT_TRUE(clues);
   auto expect = [&](const Deductions& d, const char* edge, Mark mark, const char* when) {
     EXPECT_EQ(d.mark(*g.findEdge(edge)), mark) << edge << " " << when;
   };
-  if (c.level > Grade::Basic) {
+  if (c.level > Rule::Basic) {
     Deductions below = preset(g, *clues, c);
-    ASSERT_TRUE(below.apply(static_cast<Grade>(static_cast<int>(c.level) - 1)));
-    for (const char* e : c.lines) expect(below, e, Mark::Unknown, "below the level");
-    for (const char* e : c.crosses) expect(below, e, Mark::Unknown, "below the level");
+    ASSERT_TRUE(below.apply(static_cast<Rule>(static_cast<int>(c.level) - 1)));
+    for (const char* e : c.lines) expect(below, e, Mark::Blank, "below the level");
+    for (const char* e : c.crosses) expect(below, e, Mark::Blank, "below the level");
   }
   Deductions d = preset(g, *clues, c);
   ASSERT_TRUE(d.apply(c.level));
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- -0- ---",
                  {},
                  {},
-                 Grade::Basic,
+                 Rule::Basic,
                  {},
                  {"B22KP", "C22KP", "B21KP", "B31KP"}},
         RuleCase{"a 3 with a side crossed lines the other three",
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- -3- ---",
                  {},
                  {"B22KP"},
-                 Grade::Basic,
+                 Rule::Basic,
                  {"C22KP", "B21KP", "B31KP"},
                  {}},
         RuleCase{"a 3 beside a 0 needs no more than clue counts and dots",
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "---- -30- ---- ----",
                  {},
                  {},
-                 Grade::Basic,
+                 Rule::Basic,
                  {"B22KP", "C22KP", "B21KP", "A31KP", "C31KP"},
                  {"B31KP"}},
         RuleCase{"a dot with one line and one open edge continues the line",
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- --- ---",
                  {"A12KP"},
                  {},
-                 Grade::Basic,
+                 Rule::Basic,
                  {"A11KP"},
                  {}},
         RuleCase{"a dot with two lines crosses its other edges",
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- --- ---",
                  {"B12KP", "B22KP"},
                  {},
-                 Grade::Basic,
+                 Rule::Basic,
                  {},
                  {"A21KP", "B21KP"}},
         RuleCase{"an edge that would close a loop too early is crossed",
@@ -103,18 +103,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- --- --1",
                  {"A11KP", "A12KP", "A21KP"},
                  {},
-                 Grade::Loop,
+                 Rule::Loop,
                  {},
                  {"B12KP"}},
-        RuleCase{"a 3 in a corner", 3, "3-- --- ---", {}, {}, Grade::Pairs, {"A12KP", "A11KP"}, {}},
-        RuleCase{"a 1 in a corner", 3, "1-- --- ---", {}, {}, Grade::Pairs, {}, {"A12KP", "A11KP"}},
-        RuleCase{"a 2 in a corner", 3, "2-- --- ---", {}, {}, Grade::Pairs, {"A22KP", "B11KP"}, {}},
+        RuleCase{
+            "a 3 in a corner", 3, "3-- --- ---", {}, {}, Rule::Corners, {"A12KP", "A11KP"}, {}},
+        RuleCase{
+            "a 1 in a corner", 3, "1-- --- ---", {}, {}, Rule::Corners, {}, {"A12KP", "A11KP"}},
+        RuleCase{"a 1 where both ways on are crossed",
+                 3,
+                 "--- -1- ---",
+                 {},
+                 {"B12KP", "A21KP"},
+                 Rule::Corners,
+                 {},
+                 {"B22KP", "B21KP"}},
+        RuleCase{"a 2 in a corner", 3, "2-- --- ---", {}, {}, Rule::Pairs, {"A22KP", "B11KP"}, {}},
         RuleCase{"a 3 diagonally next to a 0",
                  4,
                  "---- -3-- --0- ----",
                  {},
                  {},
-                 Grade::Pairs,
+                 Rule::Corners,
                  {"C22KP", "B31KP"},
                  {}},
         RuleCase{"two 3s diagonally",
@@ -122,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "---- -3-- --3- ----",
                  {},
                  {},
-                 Grade::Pairs,
+                 Rule::Pairs,
                  {"B22KP", "B21KP", "D32KP", "C41KP"},
                  {}},
         RuleCase{"two 3s side by side",
@@ -130,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "---- -33- ---- ---1",
                  {},
                  {},
-                 Grade::Pairs,
+                 Rule::Pairs,
                  {"B21KP", "B31KP", "B41KP"},
                  {"A31KP", "C31KP"}},
         RuleCase{"a line running into a corner of a 3",
@@ -138,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "---- -3-- ---- ----",
                  {"A21KP"},
                  {},
-                 Grade::Pairs,
+                 Rule::Pairs,
                  {"C22KP", "B31KP"},
                  {"B12KP"}},
         RuleCase{"a line running into a corner of a 1 with its way on crossed",
@@ -146,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "---- -1-- ---- ----",
                  {"A21KP"},
                  {"B12KP"},
-                 Grade::Pairs,
+                 Rule::Pairs,
                  {},
                  {"C22KP", "B31KP"}},
         RuleCase{"a 2 passes 'exactly one' from a corner to the opposite corner",
@@ -154,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "3--- -2-- --3- ----",
                  {},
                  {},
-                 Grade::Pairs,
+                 Rule::Pairs,
                  {"D32KP", "C41KP"},
                  {}},
         RuleCase{"a row of the board crosses the loop an even number of times",
@@ -162,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- --- ---",
                  {"B21KP"},
                  {"B11KP", "B31KP"},
-                 Grade::Parity,
+                 Rule::Parity,
                  {"B41KP"},
                  {}},
         RuleCase{"so does a column",
@@ -170,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--- --- ---",
                  {"B22KP"},
                  {"A22KP", "C22KP"},
-                 Grade::Parity,
+                 Rule::Parity,
                  {"D22KP"},
                  {}},
         RuleCase{"crossed edges carry a cell's colour from cell to cell",
@@ -178,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "---- ---- ---- ----",
                  {},
                  {"A32KP", "B32KP", "B31KP", "B21KP"},
-                 Grade::Parity,
+                 Rule::Parity,
                  {},
                  {"B11KP"}}),
     [](const auto& tp) {
@@ -192,11 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdjacentThrees, LeaveTheMiddleOpenWhileTheirBorderCouldBeTheWholeLoop) {
   // Two 3s and nothing else: the loop around the two cells is one of the solutions, and the
   // middle edge is not on it.
-  const Grid g(4);
+  const BoardGeometry& g = geometryOf(4);
   const Clues clues = *parseCluePicture(g, "---- -33- ---- ----");
   Deductions d(g, clues);
-  ASSERT_TRUE(d.apply(Grade::Parity));
-  EXPECT_EQ(d.mark(*g.findEdge("B31KP")), Mark::Unknown);
+  ASSERT_TRUE(d.apply(Rule::Parity));
+  EXPECT_EQ(d.mark(*g.findEdge("B31KP")), Mark::Blank);
   EdgeSet domino;
   for (int cell : {5, 6}) {
     for (EdgeIndex e : g.cellSides(cell).all()) domino.flip(e);
@@ -210,14 +220,14 @@ struct ContradictionCase {
   const char* clues;
   std::vector<const char*> lines;
   std::vector<const char*> crosses;
-  Grade level;  // the lowest level that sees it
+  Rule level;  // the lowest level that sees it
 };
 
 class ContradictionTest : public ::testing::TestWithParam<ContradictionCase> {};
 
 TEST_P(ContradictionTest, IsFoundAtItsLevelAndNotBelow) {
   const ContradictionCase& c = GetParam();
-  const Grid g(c.n);
+  const BoardGeometry& g = geometryOf(c.n);
   const Clues clues = *parseCluePicture(g, c.clues);
   auto start = [&] {
     Deductions d(g, clues);
@@ -225,8 +235,8 @@ TEST_P(ContradictionTest, IsFoundAtItsLevelAndNotBelow) {
     for (const char* e : c.crosses) d.setMark(*g.findEdge(e), Mark::Cross);
     return d;
   };
-  if (c.level > Grade::Basic) {
-    EXPECT_TRUE(start().apply(static_cast<Grade>(static_cast<int>(c.level) - 1))) << c.what;
+  if (c.level > Rule::Basic) {
+    EXPECT_TRUE(start().apply(static_cast<Rule>(static_cast<int>(c.level) - 1))) << c.what;
   }
   EXPECT_FALSE(start().apply(c.level)) << c.what;
 }
@@ -239,30 +249,30 @@ INSTANTIATE_TEST_SUITE_P(
                           "--- --- ---",
                           {"B12KP", "B22KP", "A21KP"},
                           {},
-                          Grade::Basic},
+                          Rule::Basic},
         ContradictionCase{
-            "a 1 with two lines", 3, "--- -1- ---", {"B22KP", "C22KP"}, {}, Grade::Basic},
+            "a 1 with two lines", 3, "--- -1- ---", {"B22KP", "C22KP"}, {}, Rule::Basic},
         ContradictionCase{"two closed loops",
                           4,
                           "---- ---- ---- ----",
                           {"A12KP", "B12KP", "A11KP", "A21KP", "C42KP", "D42KP", "C41KP", "C51KP"},
                           {},
-                          Grade::Loop},
+                          Rule::Loop},
         ContradictionCase{"a 3 in a corner with a corner edge crossed at its far end",
                           3,
                           "3-- --- ---",
                           {},
                           {"A22KP", "B11KP"},
-                          Grade::Pairs},
+                          Rule::Corners},
         ContradictionCase{"a row crossing the loop an odd number of times",
                           4,
                           "---- ---- ---- ----",
                           {"B31KP"},
                           {"B11KP", "B21KP", "B41KP", "B51KP"},
-                          Grade::Parity}));
+                          Rule::Parity}));
 
 TEST(Deductions, SetMarkRefusesTheOtherMark) {
-  const Grid g(3);
+  const BoardGeometry& g = geometryOf(3);
   const Clues clues(9, kNoClue);
   Deductions d(g, clues);
   EXPECT_TRUE(d.setMark(0, Mark::Line));

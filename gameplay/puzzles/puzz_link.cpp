@@ -1,4 +1,4 @@
-#include "tools/puzzle/puzz_link.h"
+#include "gameplay/puzzles/puzz_link.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,10 +88,10 @@ std::variant<PuzzleClues, std::string> readPuzzLinkUrl(std::string_view url) {
     return "the board is " + std::to_string(*columns) + " x " + std::to_string(*rows) +
            " cells; only square boards are played";
   }
-  if (*rows < kMinCellsPerSide || *rows > kMaxGridSide) {
+  if (!playableSize(*rows)) {
     return "the board is " + std::to_string(*rows) + " cells a side; it must be 3 to 10";
   }
-  const Grid g(*rows);
+  const BoardGeometry& g = geometryOf(*rows);
   PuzzleClues puzzle{*rows, Clues(static_cast<std::size_t>(g.cellCount()), kNoClue)};
   int cell = 0;
   for (std::size_t i = 0; i < parts[3].size(); ++i) {
@@ -111,12 +111,13 @@ std::variant<PuzzleClues, std::string> readPuzzLinkUrl(std::string_view url) {
     } else if (c >= 'g' && c <= 'z') {
       blanks = c - 'f';
     } else if (c == '.') {
-      return "cell " + g.cellName(cell) + " holds a clue without a number ('.'); clues are 0 to 3";
+      return "cell " + cellLabel(g, cell) +
+             " holds a clue without a number ('.'); clues are 0 to 3";
     } else {
       return "character " + std::to_string(i + 1) + " '" + std::string(1, c) +
              "' is not a clue or a run of blank cells";
     }
-    if (clue == 4) return "cell " + g.cellName(cell) + " holds the clue 4; clues are 0 to 3";
+    if (clue == 4) return "cell " + cellLabel(g, cell) + " holds the clue 4; clues are 0 to 3";
     if (clue >= 0) puzzle.clues[cell++] = static_cast<std::int8_t>(clue);
     // Blanks past the last cell are nothing to read; the next character, if any, is refused.
     cell = std::min(cell + blanks, g.cellCount());
