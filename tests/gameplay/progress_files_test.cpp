@@ -90,10 +90,17 @@ TEST(RecordsFile, ASolveAfterTheSolutionCountsButSetsNoTime) {
 }
 
 TEST(RecordsFile, TheSolveCountStopsAtItsLargestValue) {
-  const Records r = Records::parse("easy 1 2147483647 5\n");
+  const Records r =
+      Records::parse("halka-records 2\n" + recordLine(Level::Easy, 1, "2147483647 5"));
   Records more = r;
   more.addSolve(Level::Easy, 1, 3);
   EXPECT_EQ(more.of(Level::Easy, 1), (PuzzleRecord{std::numeric_limits<std::int32_t>::max(), 3}));
+}
+
+// The catalogue version 1 was written on, whose fingerprints a version 1 document is read against
+// when a test is about reading rather than about the catalogue changing.
+std::uint32_t versionOneCatalogue(Level level, int index) {
+  return level == Level::Easy ? kVersion1EasyChecks[index] : kVersion1HardChecks[index];
 }
 
 // A regenerated catalogue: puzzle 5 of the easy level is another puzzle than the one the records
@@ -101,22 +108,46 @@ TEST(RecordsFile, TheSolveCountStopsAtItsLargestValue) {
 std::uint32_t easyFiveChanged(Level level, int index) {
   return level == Level::Easy && index == 5 ? 0x12345678u : puzzleCheck(level, index);
 }
+std::uint32_t easyFiveChangedSinceVersionOne(Level level, int index) {
+  return level == Level::Easy && index == 5 ? 0x12345678u : versionOneCatalogue(level, index);
+}
 
 TEST(RecordsFile, ARecordOfAPuzzleThatChangedNoLongerCounts) {
   const std::string v2 = "halka-records 2\n" + recordLine(Level::Easy, 4, "2 30") +
                          recordLine(Level::Easy, 5, "1 17") + recordLine(Level::Hard, 5, "1 50");
   const std::string v1 = "halka-records 1\neasy 4 2 30\neasy 5 1 17\nhard 5 1 50\n";
   for (const std::string& document : {v2, v1}) {
-    const RecordsReading read = Records::read(document, easyFiveChanged);
+    // Each read against the catalogue it was made on, with easy puzzle 5 changed since.
+    const PuzzleFingerprint madeOn = document == v1 ? versionOneCatalogue : puzzleCheck;
+    const PuzzleFingerprint changed =
+        document == v1 ? easyFiveChangedSinceVersionOne : easyFiveChanged;
+    const RecordsReading read = Records::read(document, changed);
     EXPECT_EQ(read.records.of(Level::Easy, 4), (PuzzleRecord{2, 30})) << document;
     EXPECT_EQ(read.records.of(Level::Easy, 5), PuzzleRecord{}) << document;
     EXPECT_EQ(read.records.of(Level::Hard, 5), (PuzzleRecord{1, 50})) << document;
     EXPECT_EQ(read.stale, 1);
     EXPECT_EQ(read.skipped, 0);
     EXPECT_FALSE(read.whole());
-    // Today's catalogue is the one both were made on.
-    EXPECT_TRUE(Records::read(document).whole()) << document;
-    EXPECT_EQ(Records::read(document).records.of(Level::Easy, 5), (PuzzleRecord{1, 17}));
+    EXPECT_TRUE(Records::read(document, madeOn).whole()) << document;
+    EXPECT_EQ(Records::read(document, madeOn).records.of(Level::Easy, 5), (PuzzleRecord{1, 17}));
+  }
+}
+
+// The easy catalogue has been regenerated since version 1 (all but its puzzle 0, kept as given);
+// the hard one has not. A version 1 record of a regenerated easy puzzle no longer counts.
+TEST(RecordsFile, VersionOneEasyRecordsOfTheRegeneratedCatalogueNoLongerCount) {
+  const RecordsReading read =
+      Records::read("halka-records 1\neasy 0 2 30\neasy 4 2 30\nhard 5 1 50\nhard 56 1 9\n");
+  EXPECT_EQ(read.records.of(Level::Easy, 0), (PuzzleRecord{2, 30}));
+  EXPECT_EQ(read.records.of(Level::Easy, 4), PuzzleRecord{});
+  EXPECT_EQ(read.records.of(Level::Hard, 5), (PuzzleRecord{1, 50}));
+  EXPECT_EQ(read.records.of(Level::Hard, 56), (PuzzleRecord{1, 9}));
+  EXPECT_EQ(read.stale, 1);
+  for (int i = 1; i < kEasyLevel.puzzles; ++i) {
+    EXPECT_NE(puzzleCheck(Level::Easy, i), kVersion1EasyChecks[i]) << "easy " << i;
+  }
+  for (int i = 0; i < kHardLevel.puzzles; ++i) {
+    EXPECT_EQ(puzzleCheck(Level::Hard, i), kVersion1HardChecks[i]) << "hard " << i;
   }
 }
 
@@ -208,7 +239,9 @@ class DamagedRecords : public ::testing::TestWithParam<RecordsCase> {};
 
 TEST_P(DamagedRecords, KeepsEverySoundLineAndCountsTheRest) {
   const RecordsCase& c = GetParam();
-  const RecordsReading reading = Records::read(c.document);
+  // Each document is read against the catalogue its version was written on.
+  const RecordsReading reading =
+      Records::read(c.document, c.version == 1 ? versionOneCatalogue : nullptr);
   const Records& read = reading.records;
   for (const Level level : {Level::Easy, Level::Hard}) {
     for (int i = 0; i < levelTable(level).puzzles; ++i) {

@@ -340,8 +340,17 @@ TEST(Menu, TheLanguageButtonGoesFromTheSystemsToEnglishToTurkishAndIsKept) {
   EXPECT_EQ(other.app().records().text(), app.records().text());
 }
 
+// A records line of today's catalogue: level, index, the puzzle's fingerprint, then `rest`.
+std::string recordOf(Level level, int index, const std::string& rest) {
+  return std::string(levelName(level)) + " " + std::to_string(index) + " " +
+         hex8(puzzleCheck(level, index)) + " " + rest;
+}
+
 TEST(PuzzleList, ShowsEachPuzzlesNumberSolvedMarkAndBestTimeAndPlaysIt) {
-  Game game(1, {}, {"halka-records 1\neasy 0 2 42\neasy 69 1 -\nhard 56 1 3725\n", {}});
+  Game game(1, {},
+            {"halka-records 2\n" + recordOf(Level::Easy, 0, "2 42\n") +
+                 recordOf(Level::Easy, 69, "1 -\n") + recordOf(Level::Hard, 56, "1 3725\n"),
+             {}});
   game.load("AnaEkran");
   EXPECT_EQ(game.text("SolvedEasy"), "Solved 2 / 70");
   EXPECT_EQ(game.text("SolvedHard"), "Solved 1 / 57");
@@ -398,7 +407,9 @@ TEST(KeptDocuments, ADamagedOneNeverSpoilsTheOther) {
     EXPECT_EQ(game.sprite("a12KP"), "cross");
   }
   {
-    Game game(1, {}, {"halka-records 1\neasy 3 1 9\n", "halka-board 1\nlevel easy\npuzzle 8\n"});
+    Game game(1, {},
+              {"halka-records 2\n" + recordOf(Level::Easy, 3, "1 9\n"),
+               "halka-board 1\nlevel easy\npuzzle 8\n"});
     game.load("AnaEkran");
     EXPECT_EQ(game.text("SolvedEasy"), "Solved 1 / 70");
     EXPECT_FALSE(game.object("Continue").activeInHierarchy());
@@ -417,8 +428,8 @@ std::vector<std::string> logLinesWith(const platform::Application& app, std::str
 // the next write.
 TEST(KeptDocuments, RecordsWithWindowsLineEndsSurviveAThemeTap) {
   Game game(1, {},
-            {"halka-records 1\r\ntheme dark\r\neasy 0 2 42\r\neasy 5 1 -  \r\n"
-             "hard 12 3 95\t\r\n",
+            {"halka-records 2\r\ntheme dark\r\n" + recordOf(Level::Easy, 0, "2 42\r\n") +
+                 recordOf(Level::Easy, 5, "1 -  \r\n") + recordOf(Level::Hard, 12, "3 95\t\r\n"),
              {}});
   game.load("AnaEkran");
   EXPECT_EQ(game.app.themeChoice(), platform::ThemeChoice::Dark);
