@@ -362,6 +362,8 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
   for (int k = 0; k < g.cellCount(); ++k) {
     GameObject& field = s.create(g.clueFieldName(k), {}, o.board);
     platform::TextField& text = field.addTextField();
+    // Its opacity: dimmed while the clue is done.
+    field.addPanelGroup();
     text.style.bold = true;
     s.onRestyle([&s, &text] { text.style.color = s.app().theme().clue; });
     controller.ipuclari[k] = &text;

@@ -2,7 +2,8 @@
 // (gameplay/model/mistakes.h); this shows the dots, clues and lines in error as errors
 // (GameObject::setError: the theme's error colour, "error" in the state dump) and every other one
 // as it is. A dot in error is also drawn larger, and the lines that meet at it are shown in error
-// too, so that a wrong dot is seen at a glance on a phone.
+// too, so that a wrong dot is seen at a glance on a phone. A clue whose cell is done (exactly its
+// number of lines, every other side crossed) is dimmed, unless the player turned that off.
 //
 // The scene wires the dot and clue objects and places the dots through placeDot, so that a dot
 // keeps its size for its state whenever the screen is arranged again. Main thread only.
@@ -19,8 +20,11 @@ namespace halka {
 
 class MistakeDisplay : public platform::Behaviour, private BoardObserver {
  public:
-  // How much larger a dot in error is drawn.
+  // How much larger a dot in error is drawn, and how strongly a done clue.
   static constexpr float kErrorDotScale = 1.8f;
+  static constexpr float kDoneClueAlpha = 0.35f;
+  // Whether done clues are dimmed; set by the scene.
+  bool dimDoneClues = true;
 
   // The grid dots, point by point in row-major order, and the clue fields, cell by cell.
   PointRow<platform::GameObject*> dots;
@@ -64,6 +68,16 @@ class MistakeDisplay : public platform::Behaviour, private BoardObserver {
       for (int k = 0; k < clueFields.size(); ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (cluesChanged[i] && clueFields[k]) clueFields[k]->setError(now.clues[i]);
+      }
+    }
+    if (const auto doneChanged = changed(now.satisfied, before ? before->satisfied : now.satisfied);
+        dimDoneClues && doneChanged.any()) {
+      for (int k = 0; k < clueFields.size(); ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        platform::GameObject* field = clueFields[k];
+        if (doneChanged[i] && field && field->panelGroup()) {
+          field->panelGroup()->setAlpha(now.satisfied[i] ? kDoneClueAlpha : 1);
+        }
       }
     }
     const EdgeSet shown = now.lines | now.linesAtDots;

@@ -80,6 +80,7 @@ void judgeCell(Mistakes& m, const Tables& t, std::span<const Mark> marks,
   m.tooManyLines[i] = c.lined > clue;
   m.tooManyCrosses[i] = c.crossed > 4 - clue;
   m.clues[i] = m.tooManyLines[i] || m.tooManyCrosses[i];
+  m.satisfied[i] = c.lined == clue && c.crossed == 4 - clue;
 }
 
 void judgeLineAtDots(Mistakes& m, const Tables& t, std::span<const Mark> marks, EdgeIndex e) {

@@ -38,6 +38,9 @@ struct Mistakes {
   std::bitset<kMaxGridPoints> deadEnds;
   std::bitset<kMaxCells> tooManyLines;
   std::bitset<kMaxCells> tooManyCrosses;
+  // Not a mistake but its opposite: the clues whose cells have exactly their number of lines and
+  // every other side crossed, which the board may show done.
+  std::bitset<kMaxCells> satisfied;
   // What the next change starts from: the lines, and the lines on closed runs (runs of lines
   // through dots of two lines each that come back to where they began) and how many runs.
   int lineCount = 0;

@@ -9,6 +9,7 @@
 
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/history_buttons.h"
+#include "gameplay/board/mistake_display.h"
 #include "gameplay/model/mistakes.h"
 #include "tests/game_fixture.h"
 
@@ -189,6 +190,27 @@ TEST(MistakeDisplay, GivesNothingOfTheSolutionAway) {
   const std::set<std::string> shown = errors(game);
   // Only a clue it touches can object, and then by its number alone.
   for (const std::string& name : shown) EXPECT_TRUE(name.ends_with("IF")) << name;
+}
+
+// A clue whose cell is done (its number of lines, every other side crossed) is dimmed; one more
+// or one less mark shows it again.
+TEST(MistakeDisplay, ADoneClueIsDimmed) {
+  Game game;
+  replay(game, 0);
+  game.load("SampleScene");
+  game.frame();
+  ASSERT_EQ(game.text("b3IF"), "0");
+  const auto alpha = [&] { return game.object("b3IF").panelGroup()->alpha(); };
+  EXPECT_EQ(alpha(), 1);
+  game.tap("Pen");
+  for (const char* side : {"b32KP", "c32KP", "b31KP"}) game.tap(side);
+  EXPECT_EQ(alpha(), 1) << "three crosses round a 0 are not yet all";
+  game.tap("b41KP");
+  EXPECT_FLOAT_EQ(alpha(), MistakeDisplay::kDoneClueAlpha);
+  game.tap("Undo");
+  EXPECT_EQ(alpha(), 1);
+  game.tap("Redo");
+  EXPECT_FLOAT_EQ(alpha(), MistakeDisplay::kDoneClueAlpha);
 }
 
 TEST(MistakeDisplay, TheHardBoardShowsThemToo) {
