@@ -26,6 +26,8 @@ constexpr PictureLook kPictureLooks[] = {
     {"panel", nullptr, StandIn::Fill, {}},
     {"button-face", &Theme::buttonFace, StandIn::Fill, {}},
     {"button", &Theme::accent, StandIn::None, "button-face"},
+    // A solved puzzle's tile: filled with the accent colour.
+    {"tile-solved", &Theme::accent, StandIn::Fill, {}},
     {"icon-face", &Theme::buttonFace, StandIn::Fill, {}},
     {"icon-back", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-replay", &Theme::accent, StandIn::None, "icon-face"},

@@ -80,6 +80,8 @@ void buildPuzzles(Scene& s, Progress& progress) {
       s, "PuzzleTabHard", "button", Text::Hard, [&list] { list.Show(Level::Hard); }, nullptr, false,
       52);
   GameObject& tabMark = background(s, "PuzzleTabMark", &Theme::accent);
+  list.face = &picture(s, "button");
+  list.solvedFace = &picture(s, "tile-solved");
   list.easyTab = easyTab.button;
   list.hardTab = hardTab.button;
   list.tabMark = &tabMark;

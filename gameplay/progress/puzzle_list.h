@@ -1,17 +1,24 @@
 // The puzzle list (PuzzleList, in the scene "Puzzles"): a tile per puzzle of both levels, one level
 // shown at a time behind its tab, each tile with the puzzle's number counted from 1, a mark when
-// it was solved and its best time. A tap on a tile plays that puzzle through the replay path
-// (Progress::play); the scene's back button leads to the menu.
+// it was solved and its best time. A solved tile is filled with the theme's accent colour, its
+// texts in the paper's, so that the solved ones stand out at a glance; a screen reader hears each
+// tile as "Easy puzzle 1, solved, best 0:17" or "Easy puzzle 2, not solved". The arrow keys move
+// the focus from tile to tile: left and right to the one before and after, as Shift+Tab and Tab
+// do, up and down to the one above and below. A tap on a tile plays that puzzle through the
+// replay path (Progress::play); the scene's back button leads to the menu.
 //
-// The scene builds the tiles and wires them here; refresh() sets their texts from the records in
-// the language in force, and runs again whenever the language changes. Main thread only.
+// The scene builds the tiles and wires them here, with the two faces a tile shows; refresh() sets
+// their texts, faces and colours from the records in the language and theme in force, and runs
+// again whenever either changes. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "gameplay/model/level.h"
 #include "gameplay/progress/progress.h"
+#include "platform/core/accessibility.h"
 #include "shell/clock_text.h"
 #include "shell/texts.h"
 
@@ -33,6 +40,9 @@ class PuzzleList final : public platform::Behaviour {
   platform::GameObject* easyTab = nullptr;
   platform::GameObject* hardTab = nullptr;
   platform::GameObject* tabMark = nullptr;
+  // The face of a tile, and of a solved one.
+  const platform::Sprite* face = nullptr;
+  const platform::Sprite* solvedFace = nullptr;
 
   // The level whose tiles show: the saved board's, else easy.
   void Start() override {
@@ -67,26 +77,89 @@ class PuzzleList final : public platform::Behaviour {
     showRecords(hard, Level::Hard, language);
   }
 
+  bool OnKey(const platform::Key& key) override {
+    if (key.ctrl || key.shift) return false;
+    return shown_ == Level::Easy ? moveAmong(easy, key.code) : moveAmong(hard, key.code);
+  }
+
  private:
   static void setActive(Tile& t, bool on) {
     if (t.button) t.button->setActive(on);
   }
 
+  // Moves the focus from the focused tile to its neighbour in the direction of `code`; whether it
+  // was a tile and an arrow.
+  template <std::size_t N>
+  bool moveAmong(const std::array<Tile, N>& tiles, platform::KeyCode code) {
+    platform::Scene& scene = *app().scene();
+    const platform::GameObject* focus = platform::effectiveFocus(scene);
+    const auto at = std::find_if(tiles.begin(), tiles.end(),
+                                 [focus](const Tile& t) { return t.button && t.button == focus; });
+    if (at == tiles.end()) return false;
+    const auto i = static_cast<std::size_t>(at - tiles.begin());
+    // A row's tiles share its first tile's top.
+    std::size_t columns = 1;
+    while (columns < N && tiles[columns].button &&
+           tiles[columns].button->rect().y == tiles[0].button->rect().y) {
+      ++columns;
+    }
+    std::size_t next = i;
+    switch (code) {
+      case platform::KeyCode::Left:
+        next = i > 0 ? i - 1 : i;
+        break;
+      case platform::KeyCode::Right:
+        next = i + 1 < N ? i + 1 : i;
+        break;
+      case platform::KeyCode::Up:
+        next = i >= columns ? i - columns : i;
+        break;
+      case platform::KeyCode::Down:
+        next = i + columns < N ? i + columns : i;
+        break;
+      default:
+        return false;
+    }
+    if (tiles[next].button) scene.setFocus(tiles[next].button);
+    return true;
+  }
+
   template <std::size_t N>
   void showRecords(std::array<Tile, N>& tiles, Level level, platform::Language language) const {
+    const platform::Theme& theme = app().theme();
+    const std::string_view levelWord =
+        text(language, level == Level::Easy ? Text::SpokenLevelEasy : Text::SpokenLevelHard);
     for (std::size_t i = 0; i < N; ++i) {
+      const Tile& t = tiles[i];
       const PuzzleRecord& r = progress->records().of(level, static_cast<int>(i));
-      if (tiles[i].number) tiles[i].number->setText(std::to_string(i + 1));
-      if (!tiles[i].record) continue;
-      std::string record;
-      if (r.solved()) {
-        record = std::string(text(language, Text::PuzzleSolvedMark));
-        if (r.best) {
-          const ClockParts best = clockParts(static_cast<float>(*r.best));
-          record += " " + best.minutes + ":" + best.seconds;
-        }
+      const std::string number = std::to_string(i + 1);
+      std::string best;
+      if (r.best) {
+        const ClockParts parts = clockParts(static_cast<float>(*r.best));
+        best = parts.minutes + ":" + parts.seconds;
       }
-      tiles[i].record->setText(std::move(record));
+      const platform::Color ink = r.solved() ? theme.paper : theme.buttonText;
+      if (t.number) {
+        t.number->setText(number);
+        t.number->setColor(ink);
+      }
+      if (t.record) {
+        std::string record;
+        if (r.solved()) record = std::string(text(language, Text::PuzzleSolvedMark));
+        if (!best.empty()) record += " " + best;
+        t.record->setText(std::move(record));
+        t.record->setColor(ink);
+      }
+      if (!t.button) continue;
+      if (platform::Image* image = t.button->image(); image && face && solvedFace) {
+        image->setSprite(r.solved() ? solvedFace : face);
+      }
+      if (platform::Accessible* access = t.button->accessible()) {
+        const Text said = !r.solved() ? Text::SpokenTileUnsolved
+                          : r.best    ? Text::SpokenTileBest
+                                      : Text::SpokenTileSolved;
+        access->setName(fill(text(language, said), {levelWord, number, best}));
+      }
     }
   }
 

@@ -14,9 +14,12 @@
 
 #include "gameplay/board/board_cursor.h"
 #include "gameplay/board/board_narrator.h"
+#include "gameplay/progress/records.h"
+#include "gameplay/progress/saved_board.h"
 #include "platform/core/accessibility.h"
 #include "platform/core/keys.h"
 #include "platform/host/state_dump.h"
+#include "scenes/puzzles.h"
 #include "tests/render/boards.h"
 
 namespace halka::testing {
@@ -413,6 +416,54 @@ struct SaidCase {
   const char* taps;               // with the line pen, and "Pen" to switch
   std::vector<std::string> said;  // what the last tap brings
 };
+
+// The puzzle list's tiles, named by their puzzle and its record, and walked with the arrows as
+// with Tab: left and right one tile, up and down one row, stopping at the ends.
+TEST(KeyboardPlay, TheArrowsWalkThePuzzleListAndEachTileSaysItsRecord) {
+  const auto check = [](int puzzle) { return hex8(puzzleCheck(Level::Easy, puzzle)); };
+  Game game(1, {},
+            {"halka-records 2\neasy 0 " + check(0) + " 2 17\neasy 2 " + check(2) + " 1 -\n", {}});
+  game.load("Puzzles");
+  game.frame();
+  EXPECT_EQ(access(game, "PuzzleE0"), "Easy puzzle 1, solved, best 0:17");
+  EXPECT_EQ(access(game, "PuzzleE1"), "Easy puzzle 2, not solved");
+  EXPECT_EQ(access(game, "PuzzleE2"), "Easy puzzle 3, solved");
+  EXPECT_EQ(access(game, "PuzzleH56"), "Hard puzzle 57, not solved");
+  game.app.setLanguage(platform::Language::Turkish);
+  EXPECT_EQ(access(game, "PuzzleE0"), "Kolay bulmaca 1, çözüldü, en iyi 0:17");
+  EXPECT_EQ(access(game, "PuzzleE1"), "Kolay bulmaca 2, çözülmedi");
+  game.app.setLanguage(platform::Language::English);
+
+  // Back, the two tabs, then the first tile.
+  press(game, "Tab Tab Tab");
+  ASSERT_EQ(focus(game), "PuzzleE0");
+  const int columns = scenes::puzzleScreen(game.app.layout().area).columns;
+  struct Step {
+    const char* keys;
+    int tile;
+  };
+  const Step steps[] = {{"Left", 0},           {"Up", 0},         {"Right", 1},
+                        {"Down", 1 + columns}, {"Left", columns}, {"Left", columns - 1},
+                        {"Up", columns - 1},   {"Tab", columns}};
+  for (const Step& step : steps) {
+    press(game, step.keys);
+    EXPECT_EQ(focus(game), "PuzzleE" + std::to_string(step.tile)) << step.keys;
+  }
+  EXPECT_TRUE(game.app.focusShown());
+  // To the last tile and past it: the arrows stop there.
+  for (int i = 0; i < 20; ++i) press(game, "Down");
+  for (int i = 0; i < 20; ++i) press(game, "Right");
+  EXPECT_EQ(focus(game), "PuzzleE69");
+  press(game, "Enter");
+  EXPECT_EQ(game.app.scene()->name(), "SampleScene");
+  EXPECT_EQ(game.settings.getInt("OyunSayi"), 69);
+  // Off the tiles the arrows are not the list's.
+  game.load("Puzzles");
+  press(game, "Tab");
+  ASSERT_EQ(focus(game), "PuzzleTabEasy");
+  press(game, "Down");
+  EXPECT_EQ(focus(game), "PuzzleTabEasy");
+}
 
 TEST(BoardNarration, EachChangeIsAnnouncedWithTheMistakesItBrings) {
   const SaidCase cases[] = {

@@ -88,6 +88,7 @@ const Pair kPairs[] = {
     {"clue digits", &Theme::clue, &Theme::paper},
     {"finished clock (large text)", &Theme::finishedClock, &Theme::paper, nullptr, 3.0},
     {"button captions, puzzle tiles", &Theme::buttonText, &Theme::buttonFace},
+    {"solved puzzle tiles", &Theme::paper, &Theme::accent},
     {"button outlines and icons", &Theme::accent, &Theme::buttonFace},
     {"celebration word", &Theme::accent, &Theme::paper, &Theme::veil},
     {"celebration time", &Theme::ink, &Theme::paper, &Theme::veil},

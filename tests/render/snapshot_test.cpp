@@ -241,7 +241,8 @@ TEST_P(Snapshots, MenuAndInfoScreensDrawTheirButtonsAndText) {
   EXPECT_GT(info.count(line, [](Rgba p) { return p.dark(); }), 200);
 }
 
-// The list's tiles draw their numbers, and a solved puzzle's its mark and best time beneath.
+// The list's tiles draw their numbers, and a solved puzzle's its mark and best time beneath, on a
+// face filled with the accent colour, so that it stands out from the pale faces of the others.
 TEST_P(Snapshots, ThePuzzleListDrawsEachTilesRecord) {
   Game withRecords(1, kAssets, {"halka-records 1\neasy 0 2 42\n", {}});
   withRecords.app.setScreen(GetParam());
@@ -249,12 +250,22 @@ TEST_P(Snapshots, ThePuzzleListDrawsEachTilesRecord) {
   withRecords.frame();
   const Frame list = snapshot(withRecords, name("puzzles"));
   const auto ink = [](Rgba p) { return p.dark(); };
+  const auto paper = [](Rgba p) { return p.light(); };
   const Rect solved = screenRect(withRecords, "PuzzleE0Best");
   const Rect unsolved = screenRect(withRecords, "PuzzleE1Best");
-  EXPECT_GT(list.count(solved, ink), 40);
+  EXPECT_GT(list.count(solved, paper), 40);
   EXPECT_EQ(list.count(unsolved, ink), 0);
   const Rect number = screenRect(withRecords, "PuzzleE1");
   EXPECT_GT(list.count({number.x, number.y + number.h * 0.3f, number.w, number.h * 0.3f}, ink), 20);
+  // A strip of each face beside the number, clear of any text.
+  const auto face = [&](std::string_view tile) {
+    const Rect r = screenRect(withRecords, tile);
+    return Rect{r.x + r.w * 0.08f, r.y + r.h * 0.4f, r.w * 0.1f, r.h * 0.1f};
+  };
+  const Rect solvedFace = face("PuzzleE0"), plainFace = face("PuzzleE1");
+  const auto accent = [](Rgba p) { return p.b > p.r + 60 && !p.light(); };
+  EXPECT_GT(list.count(solvedFace, accent), static_cast<int>(solvedFace.w * solvedFace.h * 0.9f));
+  EXPECT_EQ(list.count(plainFace, accent), 0);
 }
 
 TEST_P(Snapshots, AnInterstitialCoversTheGameAndShowsItsCloseButton) {

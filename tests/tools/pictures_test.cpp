@@ -539,7 +539,7 @@ TEST(HandDrawnPictures, StretchOnlyWhereTheBoxShapeVaries) {
     const std::string* aspect = doc.root->attribute("preserveAspectRatio");
     return aspect && *aspect == "none";
   };
-  for (const char* name : {"blank", "line", "panel", "button", "button-face"}) {
+  for (const char* name : {"blank", "line", "panel", "button", "button-face", "tile-solved"}) {
     EXPECT_TRUE(stretches(name)) << name;
   }
   for (const char* name : {"cross", "dot", "spark", "icon-face", "icon-back", "icon-replay",
@@ -552,10 +552,11 @@ TEST(HandDrawnPictures, StretchOnlyWhereTheBoxShapeVaries) {
 // drawn beneath them, the cross that edge tiles and the pen hold for the cross pen, and the spark
 // the renderer draws particles with.
 TEST(HandDrawnPictures, CoverEveryPictureTheScenesUse) {
-  testing::Game game(1, kAssetDir);
+  // A solved puzzle, for the list's solved tile.
+  testing::Game game(1, kAssetDir, {"easy 0 1 9\n", {}});
   std::set<std::string> shown;
-  for (std::string_view scene :
-       {kMenuScene, kInfoScene, kEasyLevel.boardScene, kHardLevel.boardScene}) {
+  for (std::string_view scene : {kMenuScene, kInfoScene, kEasyLevel.boardScene,
+                                 kHardLevel.boardScene, std::string_view("Puzzles")}) {
     game.load(scene);
     ASSERT_NE(game.app.scene(), nullptr);
     for (const auto& object : game.app.scene()->objects()) {
@@ -569,7 +570,7 @@ TEST(HandDrawnPictures, CoverEveryPictureTheScenesUse) {
   }
   for (const char* name :
        {"blank", "line", "dot", "panel", "button", "button-face", "icon-face", "icon-back",
-        "icon-replay", "icon-solution", "icon-quit", "icon-undo", "icon-redo"}) {
+        "icon-replay", "icon-solution", "icon-quit", "icon-undo", "icon-redo", "tile-solved"}) {
     EXPECT_TRUE(shown.count(name)) << name << " is not shown by any scene";
   }
   std::set<std::string> used = shown;
