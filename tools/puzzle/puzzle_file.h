@@ -6,10 +6,10 @@
 //   ]}
 //
 // As in the game's catalogues, a clue text is "0" … "3", or "" or " " for a blank cell, and a
-// solution row holds the loop's edge names (grid.h) with "" in the entries it does not need. n is
-// 3 to 10. Reading checks the file's shape and every text; whether a puzzle also obeys the
-// catalogue rules (a loop, in order, matching its clues, with one solution) is the checker's
-// business, so such a puzzle still reads.
+// solution row holds the loop's edge names (gameplay/model/geometry.h) with "" in the entries it
+// does not need. n is 3 to 10. Reading checks the file's shape and every text; whether a puzzle
+// also obeys the catalogue rules (a loop, in order, matching its clues, with one solution) is the
+// checker's business, so such a puzzle still reads.
 #pragma once
 
 #include <string>
