@@ -15,9 +15,7 @@ set(allowed_platform/render platform/core ${platform_below_core})
 set(allowed_platform/host ${platform_below_host})
 set(allowed_platform/headless ${platform_all_but_fronts} platform/desktop)
 set(allowed_platform/desktop ${platform_all_but_fronts})
-# The browser program's entry point (main.cpp) still sits in platform/web and names the game's
-# scenes; once it lives in app/ beside the desktop's, scenes leaves this list.
-set(allowed_platform/web ${platform_all_but_fronts} scenes)
+set(allowed_platform/web ${platform_all_but_fronts})
 set(allowed_shell ${platform_below_host})
 # The board model is the game's bottom: the standard library only.
 set(allowed_gameplay/model "")

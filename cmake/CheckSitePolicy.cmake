@@ -4,7 +4,7 @@
 # connections, pictures and frames in the first, names no other origin than the site's in the
 # second (pictures may also be data: URLs, as the first screen's are), and files.js carries each
 # build's advertising settings.
-#   cmake -DSOURCE_DIR=<project> -DWORK=<scratch folder> -P CheckSitePolicy.cmake
+#   cmake -DSOURCE_DIR=<project> -DWORK=<scratch folder> -DNODE=<node> -P CheckSitePolicy.cmake
 set(origins "https://ads.example.com https://frames.example.net")
 set(web_config "{\"provider\": \"web\", \"client\": \"ca-pub-1\", \"script\": \"https://ads.example.com/a.js\"}")
 
@@ -20,7 +20,7 @@ function(write_site name config ad_origins)
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE_DIR}/web
             -DSTATIC=index.html,page.js,sw.js,manifest.webmanifest -DLINKED=${dir}/linked
             -DASSETS=${dir}/assets
-            -DSITE=${dir}/site -DAD_SETTINGS=${dir}/ads.cmake
+            -DSITE=${dir}/site -DAD_SETTINGS=${dir}/ads.cmake -DNODE=${NODE}
             -P ${SOURCE_DIR}/platform/web/site.cmake
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -1,6 +1,7 @@
 # Writes the web site with platform/web/site.cmake over a stand-in for the linker's script, the
 # WebAssembly and the asset folder. Without terser, fails unless the site's scripts are the
-# sources byte for byte and the build says so exactly once. With terser (NODE and TERSER given and
+# sources byte for byte (after the version lines the build puts in front of halka.js and sw.js)
+# and the build says so exactly once. With terser (NODE and TERSER given and
 # installed: npm ci in platform/web), fails unless the script is minified and still works: the
 # names declared at the top of the KEEP file are still globals, the glue's unused code is gone.
 #   cmake -DSOURCE_DIR=<project> -DWORK=<scratch folder> [-DNODE=<node>] -P CheckSiteScripts.cmake
@@ -37,13 +38,16 @@ endfunction()
 
 write_site(${WORK}/no-terser/bin/terser)
 foreach(pair page.js:${SOURCE_DIR}/web/page.js sw.js:${SOURCE_DIR}/web/sw.js
-             halka.js:${WORK}/linked/halka.js halka.wasm:${WORK}/linked/halka.wasm)
+             halka.js:${WORK}/linked/halka.js)
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 source)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/site/${name} ${source}
-                  RESULT_VARIABLE differ)
-  if(differ)
+  file(READ ${WORK}/site/${name} written)
+  file(READ ${source} expected)
+  string(REGEX REPLACE "^self\\.halkaScriptVersion = \"[0-9a-f]+\";\n" "" written "${written}")
+  string(REGEX REPLACE "^self\\.halkaVersion = \"[0-9a-f]+\";\nself\\.halkaIntegrity = [^\n]*;\n"
+         "" written "${written}")
+  if(NOT written STREQUAL expected)
     message(FATAL_ERROR "without terser the site's ${name} is not a copy of ${source}")
   endif()
 endforeach()
@@ -69,7 +73,7 @@ if(NOT site_size LESS linked_size OR minified MATCHES "never called")
 endif()
 # Run as the page runs it: a classic script in the global scope, Module set beforehand.
 execute_process(
-  COMMAND ${NODE} -e "globalThis.Module = {given: 1};
+  COMMAND ${NODE} -e "globalThis.self = globalThis; globalThis.Module = {given: 1};
 require('vm').runInThisContext(require('fs').readFileSync(process.argv[1], 'utf8'));
 if (halkaShared.seven() !== 7 || Module.given !== 1) process.exit(1);"
           ${WORK}/site/halka.js

@@ -2,16 +2,18 @@
 // The web build's own static server, for `./play --web` (tools/play-web) and the browser tests.
 // It serves exactly the site's file list from the build's files.js (halkaSite and the pictures of
 // halkaFiles; "/" is index.html) and nothing else: no folder listings, no other file that may lie
-// in the site folder. A request target that is not a clean absolute path (bad percent escapes, a
+// in the site folder. As a static host does, it sends the build's compressed copy of a file
+// (FILE.br, else FILE.gz, written beside it by the build) with Content-Encoding to a client whose
+// Accept-Encoding takes it, and the file itself to any other. A request target that is not a clean absolute path (bad percent escapes, a
 // NUL or other control byte, a backslash, empty, "." or ".." segments) gets 400, a path outside the
 // list 404, a method other than GET and HEAD 405. It listens on 127.0.0.1 only.
 //
 //   node tools/site-server.js [--port N] SITE      N = 0 picks a free port; default 8080
 //
-// As a module: createSiteServer(site, {intercept}) returns an http.Server, not yet listening;
-// `intercept(req, res)`, when given, sees every request first and returns true when it has
-// answered it itself (the tests cut the network that way). The list is read once, when the server
-// is created.
+// As a module: createSiteServer(site, {intercept, compress}) returns an http.Server, not yet
+// listening; `intercept(req, res)`, when given, sees every request first and returns true when it
+// has answered it itself (the tests cut the network that way); `compress: false` sends every file
+// as it is. The list is read once, when the server is created.
 "use strict";
 const fs = require("node:fs");
 const http = require("node:http");
@@ -54,7 +56,20 @@ function cleanPath(target) {
   return decoded;
 }
 
-function createSiteServer(site, {intercept} = {}) {
+// The encodings of `header` (an Accept-Encoding value) that a client takes, by name.
+function accepted(header) {
+  const taken = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  return taken;
+}
+
+const kEncodings = [["br", ".br"], ["gzip", ".gz"]];
+
+function createSiteServer(site, {intercept, compress = true} = {}) {
   const list = readFileList(site);
   const files = new Set([...list.files, ...list.pictures].map((name) => "/" + name));
   const answer = (res, status, headers = {}) => {
@@ -68,11 +83,16 @@ function createSiteServer(site, {intercept} = {}) {
     if (req.method !== "GET" && req.method !== "HEAD") return answer(res, 405, {Allow: "GET, HEAD"});
     const name = file === "/" ? "/index.html" : file;
     if (!files.has(name)) return answer(res, 404);
-    fs.readFile(path.join(site, name), (err, data) => {
+    const local = path.join(site, name);
+    const taken = compress ? accepted(req.headers["accept-encoding"]) : new Set();
+    const encoding = kEncodings.find(([e, suffix]) => taken.has(e) && fs.existsSync(local + suffix));
+    fs.readFile(encoding ? local + encoding[1] : local, (err, data) => {
       if (err) return answer(res, 404);
       res.writeHead(200, {
         "Content-Type": kTypes[path.extname(name)] || "application/octet-stream",
         "Content-Length": data.length,
+        ...(encoding ? {"Content-Encoding": encoding[0]} : {}),
+        ...(compress ? {"Vary": "Accept-Encoding"} : {}),
         "Cache-Control": "no-cache",
         "X-Content-Type-Options": "nosniff",
         // The page's own policy is a meta tag, which cannot refuse framing.

@@ -2,9 +2,9 @@
 // the device's pixel ratio, turns touches and the mouse into presses, moves and releases and the
 // game's keys into keys by name, shows the closed screen when the game quits, dresses the page in
 // the game's language and theme (halkaLook) and tells the game when the browser's language,
-// colour scheme or reduced-motion preference changes, registers the service worker, loads the
-// game's WebAssembly (in two parts when the build split it) and offers window.halka for
-// automation. It is a file of its own because the page's
+// colour scheme or reduced-motion preference changes, loads the game's WebAssembly (and says so
+// to the player when it cannot), registers the service worker once the page is idle, and offers
+// window.halka for automation. It is a file of its own because the page's
 // Content-Security-Policy runs no inline script. The accessible mirror beside the canvas is kept
 // by access.js, in the game's script.
 (function () {
@@ -153,8 +153,12 @@
     drawn++;
     if (drawn === 1) {
       performance.mark("halka-first-frame");
-      // Once the first frame has been shown.
-      requestAnimationFrame(function () { setTimeout(loadRest, 0); });
+      hideFailure();
+      try {
+        sessionStorage.removeItem(kReloaded);
+      } catch (e) {
+        // No storage: nothing to forget.
+      }
     }
   };
   // The closed screen hides the game's banner and mirror too: the run that showed them has
@@ -214,81 +218,142 @@
     picturesFailed: function () { return halkaCanvas.failed(); }
   };
 
+  // ---- Loading, and what the player sees when it fails --------------------------------------
   // The WebAssembly is fetched now, while the game's script still loads, and compiled as it
   // arrives; the game's script takes it from here. One request in every engine (a preload link
-  // made WebKit fetch it twice).
-  var wasm = fetch("halka.wasm", {credentials: "same-origin"});
+  // made WebKit fetch it twice). A part that does not come, fails, cannot be compiled or belongs
+  // to another build than the page's list (files.js says the site's version, the game's script and
+  // its WebAssembly each carry the version they were built for) is never run:
+  //   - the WebAssembly is asked for again, bypassing every cache (the service worker's too), a
+  //     second and a third time, and at once when the browser comes back online;
+  //   - a script or WebAssembly of another version (a deploy in the middle of a first visit), a
+  //     part answered by the service worker that fails, and a game script that never ran drop the
+  //     worker and its cache and reload the page, once;
+  //   - when that is not enough, or nothing has come for a while (a server that hangs), the page
+  //     says so in the player's language, with a button that tries again; the loading goes on
+  //     meanwhile, and a game that starts after all takes the screen back.
+  // Without this script the page says the same by itself after a while (index.html).
+  var kReloaded = "halka-reloaded";
+  var kStallMs = 8000;
+  var kQuietMs = 12000;
+  var kRetries = [1000, 3000];
+  var served = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  var lastProgress = performance.now();
+  var gameAsked = false;
 
-  // The build may split the game's WebAssembly in two (files.js then lists halka.rest.wasm): what
-  // the first screen runs, and the rest, which the first part calls through placeholders. On a
-  // first visit the rest is fetched once the first frame has been shown, and put in place as soon
-  // as it has compiled; a placeholder called before (the player was quicker) loads it there and
-  // then, synchronously, from the network the page has just come from. A page the service worker
-  // answers has every file at hand (and may have no network): it fetches the rest beside the first
-  // part, starts the game once it has both (the rest is there first, as a rule), and puts the rest
-  // in place as soon as it has compiled, or at once, from the bytes it holds, when the game calls
-  // it before. (files.js runs before this script.)
-  var kRest = "halka.rest.wasm";
-  var exported = null;
-  var table = null;
-  var rest = null;
-  var restBytes = null;
-  function split() {
-    return (self["halkaSite"] || []).indexOf(kRest) >= 0;
-  }
-  function fetchRest() {
-    return fetch(kRest, {credentials: "same-origin"}).then(function (response) {
-      if (!response.ok) throw new Error(kRest + ": " + response.status);
-      return response.arrayBuffer();
-    });
-  }
-  var early = split() && navigator.serviceWorker && navigator.serviceWorker.controller ?
-      fetchRest() : null;
-  function placeRest(module) {
-    if (rest === true) return;
-    new WebAssembly.Instance(module, {"primary": exported});
-    rest = true;
-    restBytes = null;
-  }
-  function compileRest(bytes) {
-    restBytes = bytes;
-    return WebAssembly.compile(bytes).then(placeRest);
-  }
-  // A fetch that failed (the network went) is tried again a little later, and when the browser
-  // is back online.
-  function loadRest() {
-    if (rest || !exported || !split()) return;
-    rest = fetchRest().then(compileRest).catch(function (e) {
-      rest = null;
-      console.warn("halka: " + e);
-      setTimeout(loadRest, 3000);
-    });
-  }
-  window.addEventListener("online", loadRest);
-  function loadRestNow() {
-    if (rest === true) return;
-    if (restBytes) {
-      placeRest(new WebAssembly.Module(restBytes));
-      return;
-    }
-    var request = new XMLHttpRequest();
-    request.open("GET", kRest, false);
-    request.overrideMimeType("text/plain; charset=x-user-defined");
-    request.send();
-    if (request.status !== 200) throw new Error("halka: " + kRest + ": " + request.status);
-    var text = request.responseText;
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
-    placeRest(new WebAssembly.Module(bytes));
-  }
-  var placeholders = new Proxy({}, {
-    get: function (target, index) {
-      return function () {
-        loadRestNow();
-        return table.get(Number(index)).apply(null, arguments);
-      };
-    }
+  root.classList.add("script");
+  // In the browser's language, as the game's own texts are (platform/core: Turkish for "tr").
+  var turkish = /^tr([-_.@]|$)/i.test(navigator.language || "");
+  document.querySelectorAll("#failed [lang]").forEach(function (e) {
+    e.hidden = (e.lang === "tr") !== turkish;
   });
+
+  function showFailure() {
+    if (drawn > 0) return;
+    root.classList.add("failed");
+    document.getElementById("retry").focus();
+  }
+  function hideFailure() {
+    root.classList.remove("failed");
+  }
+  // The service worker and its caches, dropped, so that the next load comes from the network.
+  function dropWorker() {
+    var steps = [];
+    if (navigator.serviceWorker) {
+      steps.push(navigator.serviceWorker.getRegistrations().then(function (registrations) {
+        return Promise.all(registrations.map(function (r) { return r.unregister(); }));
+      }));
+    }
+    if (self.caches) {
+      steps.push(caches.keys().then(function (names) {
+        return Promise.all(names.filter(function (name) {
+          return name.indexOf("halka-") === 0;
+        }).map(function (name) { return caches.delete(name); }));
+      }));
+    }
+    return Promise.all(steps).catch(function () {});
+  }
+  function reloadFromNetwork() {
+    dropWorker().then(function () { location.reload(); });
+  }
+  // Once within a minute; then the player is told.
+  function reloadOnce(why) {
+    console.warn("halka: " + why);
+    var last = 0;
+    try {
+      last = Number(sessionStorage.getItem(kReloaded)) || 0;
+      if (Date.now() - last > 60000) sessionStorage.setItem(kReloaded, String(Date.now()));
+    } catch (e) {
+      last = Date.now();
+    }
+    if (Date.now() - last > 60000) {
+      reloadFromNetwork();
+    } else {
+      showFailure();
+    }
+  }
+  document.getElementById("retry").addEventListener("click", function (e) {
+    e.preventDefault();
+    try {
+      sessionStorage.removeItem(kReloaded);
+    } catch (ignored) {
+      // No storage: nothing to forget.
+    }
+    reloadFromNetwork();
+  });
+  // Nothing drawn yet and nothing arrived for a while: the player hears of it.
+  setInterval(function () {
+    if (drawn === 0 && performance.now() - lastProgress > kQuietMs) showFailure();
+  }, 1000);
+
+  // The WebAssembly's response, its body watched: no byte for kStallMs aborts it.
+  function fetchWasm(fresh) {
+    var abort = new AbortController();
+    var timer = 0;
+    function watch() {
+      clearTimeout(timer);
+      timer = setTimeout(function () { abort.abort(); }, kStallMs);
+    }
+    watch();
+    return fetch("halka.wasm", {credentials: "same-origin", cache: fresh ? "reload" : "default",
+                                signal: abort.signal}).then(function (response) {
+      if (!response.ok) throw new Error("halka.wasm: " + response.status);
+      var reader = response.body.getReader();
+      return new Response(new ReadableStream({
+        pull: function (stream) {
+          return reader.read().then(function (chunk) {
+            lastProgress = performance.now();
+            watch();
+            if (chunk.done) {
+              clearTimeout(timer);
+              stream.close();
+            } else {
+              stream.enqueue(chunk.value);
+            }
+          });
+        },
+        cancel: function () { clearTimeout(timer); }
+      }), {headers: response.headers});
+    }).catch(function (e) {
+      clearTimeout(timer);
+      throw e;
+    });
+  }
+  // The compiled module; served with another type than application/wasm, compiled once it has
+  // all arrived.
+  function compile(response) {
+    var copy = response.clone();
+    return WebAssembly.compileStreaming(response).catch(function (e) {
+      if (!(e instanceof TypeError)) throw e;
+      return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+  }
+  function versionOf(module) {
+    var sections = WebAssembly.Module.customSections(module, "halka-version");
+    return sections.length ? new TextDecoder().decode(sections[0]) : null;
+  }
+  var wasm = fetchWasm(false);
+
   // The browser reads the site's storage in on its first use, which the game's start would wait
   // for; now the page only waits for the network.
   try {
@@ -299,43 +364,72 @@
   window["Module"] = {
     onRuntimeInitialized: function () { ready = true; fit(); },
     instantiateWasm: function (imports, done) {
-      imports["placeholder"] = placeholders;
-      var instantiated = function (result) {
-        exported = result.instance.exports;
-        for (var name in exported) {
-          if (exported[name] instanceof WebAssembly.Table) table = exported[name];
-        }
-        var start = function () { done(result.instance, result.module); };
-        if (early) {
-          early.then(function (bytes) {
-            rest = compileRest(bytes).catch(function (e) {
-              rest = null;
-              console.warn("halka: " + e);
-            });
-            start();
-          }, function (e) {
-            console.warn("halka: " + e);
-            start();
+      gameAsked = true;
+      var version = self["halkaVersion"];
+      var attempt = 0;
+      function load(response) {
+        return compile(response).then(function (module) {
+          if (self["halkaScriptVersion"] !== version || versionOf(module) !== version) {
+            reloadOnce("the game's script (" + self["halkaScriptVersion"] + "), WebAssembly (" +
+                       versionOf(module) + ") and page (" + version + ") are of other builds");
+            return;
+          }
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            done(instance, module);
           });
+        });
+      }
+      var waiting = 0;
+      function retry(e) {
+        console.warn("halka: " + e);
+        if (served) dropWorker();
+        var again = function () {
+          window.removeEventListener("online", again);
+          clearTimeout(waiting);
+          fetchWasm(true).then(load).catch(retry);
+        };
+        window.addEventListener("online", again);
+        if (attempt < kRetries.length) {
+          waiting = setTimeout(again, kRetries[attempt++]);
         } else {
-          start();
+          showFailure();
         }
-      };
-      wasm.then(function (response) {
-        return WebAssembly.instantiateStreaming(response, imports);
-      }).then(instantiated, function () {
-        // Served with another type than application/wasm: compiled once it has all arrived.
-        return fetch("halka.wasm", {credentials: "same-origin"}).then(function (response) {
-          return response.arrayBuffer();
-        }).then(function (bytes) {
-          return WebAssembly.instantiate(bytes, imports);
-        }).then(instantiated);
-      });
+      }
+      wasm.then(load).catch(retry);
       return {};
     }
   };
 
+  // Every deferred script has run: the game's did not (missing, refused, broken), or files.js
+  // did not say what the game needs.
   window.addEventListener("load", function () {
-    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
+    if (!gameAsked || !self["halkaVersion"] || !self["halkaFiles"]) reloadOnce("the game's scripts did not run");
   });
+
+  // The service worker once the page is idle: the first frame shown and no picture on its way
+  // for a moment, so that its downloads never take the network from the page's. An update of the
+  // site is looked for on every visit.
+  function register() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      if (registration) registration.update().catch(function () {});
+    }, function (e) {
+      console.warn("halka: " + e);
+    });
+  }
+  var kIdleMs = 1500;
+  var idleSince = 0;
+  var idleTimer = setInterval(function () {
+    var busy = drawn === 0 || !ready || halkaCanvas.pending() > 0;
+    if (busy) {
+      idleSince = 0;
+      return;
+    }
+    if (!idleSince) idleSince = performance.now();
+    if (performance.now() - idleSince < kIdleMs) return;
+    clearInterval(idleTimer);
+    register();
+    // A worker that could not fill its cache (the network went) is tried again.
+    window.addEventListener("online", register);
+  }, 250);
 })();

@@ -1,27 +1,86 @@
-// The service worker: keeps the whole game (page, script, WebAssembly, every picture and solution
+// The service worker: keeps the whole game (page, scripts, WebAssembly, every picture and solution
 // picture) in one cache named by the site's version, so a phone that loaded the game once plays
-// offline. files.js, written by the build, lists the site's files and the version.
+// offline. The build writes the version and the list of the site's files (self.halkaIntegrity:
+// each file's size and the first 32 hex digits of its SHA-256) in front of this script
+// (platform/web/seal-site.js), so any new build is a new worker to the browser.
+//
+// The page registers the worker only once it is idle (web/page.js), so the worker's downloads
+// never compete with the page's own. Installing fills the cache: a file an older version's cache
+// holds with the same bytes is taken from there, any other is fetched at low priority, a few at a
+// time; every file is checked against its size and hash before it is stored, and one that fails
+// is fetched once more, bypassing the browser's cache. A file that still fails fails the install,
+// and the browser keeps no such worker: the page registers it again on its next load or when the
+// browser is back online. So the cache is either the whole of one version or nothing.
 //
 // Exactly those files are cached, and the cache answers only a request for one of them without a
 // query string: a query may ask for something else than the file (a cache breaker, a test), and
-// anything else, folders included, is none of the worker's business. Those requests go to the
-// network as if there were no worker, and nothing is kept of them.
-importScripts("files.js");
-
+// anything else, folders included, is none of the worker's business. A request that asks to bypass
+// caches (the page's retry after a part it could not use) goes to the network too.
 var CACHE = "halka-" + self.halkaVersion;
 var SCOPE = self.registration.scope;
-// The page at the site's root ("") and every file but this worker, which the browser fetches
-// itself.
-var FILES = [""].concat(self.halkaSite.filter(function (name) { return name !== "sw.js"; }),
-                        Object.keys(self.halkaFiles)).map(function (name) {
-  return new URL(name, SCOPE).href;
+var kAtOnce = 3;
+// By address: [size, hash]; the page at the site's root ("") is index.html.
+var FILES = new Map();
+Object.keys(self.halkaIntegrity).forEach(function (name) {
+  var entry = self.halkaIntegrity[name];
+  FILES.set(new URL(name, SCOPE).href, entry);
+  if (name === "index.html") FILES.set(SCOPE, entry);
 });
-var LISTED = new Set(FILES);
+
+function hex(buffer) {
+  return Array.prototype.map.call(new Uint8Array(buffer), function (b) {
+    return (b < 16 ? "0" : "") + b.toString(16);
+  }).join("");
+}
+
+// The response's bytes as a response to store, when they are the build's; else null.
+function checked(response, entry) {
+  if (!response || !response.ok) return Promise.resolve(null);
+  var type = response.headers.get("Content-Type");
+  return response.arrayBuffer().then(function (bytes) {
+    if (bytes.byteLength !== entry[0]) return null;
+    return crypto.subtle.digest("SHA-256", bytes).then(function (sum) {
+      if (hex(sum).slice(0, entry[1].length) !== entry[1]) return null;
+      return new Response(bytes, {headers: type ? {"Content-Type": type} : {}});
+    });
+  });
+}
+
+function fetched(url, entry, cacheMode) {
+  return fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"})
+      .then(function (response) { return checked(response, entry); });
+}
+
+function store(cache, url) {
+  var entry = FILES.get(url);
+  return caches.match(url).then(function (kept) {
+    return checked(kept, entry);
+  }).then(function (good) {
+    return good || fetched(url, entry, "no-cache").then(function (fresh) {
+      return fresh || fetched(url, entry, "reload");
+    });
+  }).then(function (good) {
+    if (!good) throw new Error(url + " is not the build's");
+    return cache.put(url, good);
+  });
+}
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
-  }).then(function () { return self.skipWaiting(); }));
+    var urls = Array.from(FILES.keys());
+    var next = 0;
+    function worker() {
+      if (next >= urls.length) return null;
+      return store(cache, urls[next++]).then(worker);
+    }
+    var workers = [];
+    for (var i = 0; i < kAtOnce; ++i) workers.push(worker());
+    return Promise.all(workers);
+  }).then(function () {
+    return self.skipWaiting();
+  }, function (e) {
+    return caches.delete(CACHE).then(function () { throw e; });
+  }));
 });
 
 self.addEventListener("activate", function (event) {
@@ -32,22 +91,20 @@ self.addEventListener("activate", function (event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
-// Cache first: the cache holds one consistent version of the game. A listed file it lacks comes
-// from the network and is kept for next time.
+// Cache first: the cache holds one whole, checked version of the game.
 self.addEventListener("fetch", function (event) {
   var request = event.request;
   var url = new URL(request.url);
   var file = url.origin + url.pathname;
   // The fragment never reaches a server; "file?" has an empty search but is not the file's own
   // address.
-  if (request.method !== "GET" || request.url.split("#")[0] !== file || !LISTED.has(file)) return;
+  if (request.method !== "GET" || request.url.split("#")[0] !== file || !FILES.has(file) ||
+      request.cache === "reload" || request.cache === "no-store") {
+    return;
+  }
   event.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(file).then(function (hit) {
-      if (hit) return hit;
-      return fetch(request).then(function (response) {
-        if (response.ok) cache.put(file, response.clone());
-        return response;
-      });
-    });
+    return cache.match(file);
+  }).then(function (hit) {
+    return hit || fetch(request);
   }));
 });

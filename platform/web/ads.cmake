@@ -59,6 +59,6 @@ endif()
 message(STATUS "Web advertising: ${halka_ads}")
 
 # Read by site.cmake when it writes the site.
-set(HALKA_WEB_AD_SETTINGS ${CMAKE_BINARY_DIR}/site_ads.cmake)
+set(HALKA_WEB_AD_SETTINGS ${CMAKE_BINARY_DIR}/site_ads.cmake CACHE INTERNAL "")
 file(CONFIGURE OUTPUT ${HALKA_WEB_AD_SETTINGS} CONTENT
      "set(AD_CONFIG [==[${halka_ad_config}]==])\nset(AD_ORIGINS [==[${halka_ad_origins}]==])\n")

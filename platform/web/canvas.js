@@ -1,8 +1,11 @@
 // The canvas side of CanvasPainter (canvas_painter.cpp), bundled into the game's script. It draws
 // on the page's <canvas id="halka"> with the Canvas 2D context; coordinates are canvas pixels.
-// Pictures are image elements, one per file, kept for the whole run. The first screen's pictures
-// come inside files.js (self.halkaPictures): their elements are made from those documents as soon
-// as this script runs, so they are decoded while the WebAssembly loads. A tinted picture
+// Pictures are image elements, one per file, kept for the whole run. The screens' pictures come
+// inside files.js (self.halkaPictures): the first screen's (self.halkaFirstScreen) are made from
+// those documents as soon as this script runs, so they are decoded while the WebAssembly loads,
+// the others once the first frame has been drawn. A picture that could not be loaded (the network
+// went) draws its stand-in, and is asked for again when a frame draws it while the browser is
+// online, a few seconds after it failed, and as soon as the browser is back online. A tinted picture
 // (pictures are white; the theme colours them) is made once in an offscreen canvas: its colour
 // kept where the picture covers, at the size and sub-pixel offset it lands at, and copied onto
 // whole pixels one to one, so it stays as crisp as the picture drawn directly; the copies are
@@ -38,24 +41,58 @@ var halkaCanvas = (function () {
     if (canvas) Module["_halka_invalidate"]();
   }
 
-  function load(url, source) {
+  var embedded = self["halkaPictures"] || {};
+  var kRetryMs = 3000;
+
+  // `entry.failed` stays set while a picture that failed is asked for again, so that its
+  // stand-in is drawn until it has come.
+  function load(url, entry) {
     var element = new Image();
-    var entry = images[url] = {element: element, state: "loading"};
+    entry = entry || {state: "loading", failed: 0};
+    entry.element = element;
+    entry.state = "loading";
+    images[url] = entry;
     loading++;
-    element.onload = function () { entry.state = "ready"; settled(); };
-    element.onerror = function () { entry.state = "failed"; settled(); };
-    element.src = source;
+    element.onload = function () {
+      entry.state = "ready";
+      entry.failed = 0;
+      settled();
+    };
+    element.onerror = function () {
+      entry.state = "failed";
+      entry.failed = performance.now();
+      settled();
+    };
+    element.src = embedded[url] !== undefined ?
+        "data:image/svg+xml," + encodeURIComponent(embedded[url]) : url;
     return entry;
   }
 
   function image(url) {
-    return images[url] || load(url, url);
+    var entry = images[url];
+    if (!entry) return load(url);
+    if (entry.state === "failed" && navigator.onLine !== false &&
+        performance.now() - entry.failed > kRetryMs) {
+      load(url, entry);
+    }
+    return entry;
   }
 
-  var embedded = self["halkaPictures"] || {};
-  Object.keys(embedded).forEach(function (url) {
-    load(url, "data:image/svg+xml," + encodeURIComponent(embedded[url]));
-  });
+  function retryFailed() {
+    Object.keys(images).forEach(function (url) {
+      if (images[url].state === "failed") load(url, images[url]);
+    });
+  }
+  self.addEventListener("online", retryFailed);
+
+  (self["halkaFirstScreen"] || []).forEach(function (url) { load(url); });
+  // The other screens' pictures, once the first frame is out.
+  var later = true;
+  function loadLater() {
+    Object.keys(embedded).forEach(function (url) {
+      if (!images[url]) load(url);
+    });
+  }
 
   // Where the picture lands in the rectangle: all of it, or its proportions kept and centred.
   function placement(url, element, x, y, w, h) {
@@ -147,6 +184,10 @@ var halkaCanvas = (function () {
     },
     end: function () {
       if (self["halkaFrameDrawn"]) self["halkaFrameDrawn"]();
+      if (later) {
+        later = false;
+        setTimeout(loadLater, 0);
+      }
     },
     fillRect: function (x, y, w, h, r, g, b, a) {
       ctx.fillStyle = colour(r, g, b, a);
@@ -181,7 +222,7 @@ var halkaCanvas = (function () {
         return 1;
       }
       var entry = image(url);
-      if (entry.state === "failed") return 0;
+      if (entry.failed) return 0;
       if (entry.state !== "ready" || !(w > 0 && h > 0)) return 1;
       var p = placement(url, entry.element, x, y, w, h);
       ctx.globalAlpha = Math.max(0, Math.min(1, alpha * a));

@@ -1,17 +1,21 @@
+cmake_policy(VERSION 3.25)
 # Writes the web site: cmake -DSOURCE=<web/> -DSTATIC=<name,name,...> -DLINKED=<folder>
-# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> [-DFIRST_SCREEN=<list file>]
-# [-DNODE=<node> -DTERSER=<terser's bin/terser> -DKEEP=<file,file,...>] -P site.cmake. Copies the
-# linker's halka.js and halka.wasm from LINKED, the named static files of SOURCE and the asset
-# folder, then writes files.js: the site's other files (halkaSite), every picture by its URL (1
-# when its SVG root element says preserveAspectRatio="none", so it is stretched, 2 when it is
-# moreover nothing but a white rectangle over its whole view, which the page draws as a plain
-# fill, [view width, view height, x, y, width, height, corner radius, stroke width] when it is
-# nothing but one white rounded rectangle, filled (stroke width 0) or outlined, which the page
-# draws as a path, else 0), the advertising settings (ads.cmake, halkaAdConfig), the documents of the first
-# screen's pictures (halkaPictures, by URL; the list file names them) and the site's version, a
-# hash of every shipped file and of those settings, which names the service worker's cache.
+# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> -DNODE=<node>
+# [-DFIRST_SCREEN=<list file>] [-DTERSER=<terser's bin/terser> -DKEEP=<file,file,...>]
+# -P site.cmake. Copies the linker's halka.js and halka.wasm from LINKED, the named static files
+# of SOURCE and the asset folder, then writes files.js: the site's other files (halkaSite), every
+# picture by its URL (1 when its SVG root element says preserveAspectRatio="none", so it is
+# stretched, 2 when it is moreover nothing but a white rectangle over its whole view, which the
+# page draws as a plain fill, [view width, view height, x, y, width, height, corner radius, stroke
+# width] when it is nothing but one white rounded rectangle, filled (stroke width 0) or outlined,
+# which the page draws as a path, else 0), the advertising settings (ads.cmake, halkaAdConfig),
+# the documents of the screens' pictures (halkaPictures, by URL) and which of them the first
+# screen shows (halkaFirstScreen; the list file names them). Last, seal-site.js writes the site's
+# version (a hash of every file, which names the service worker's cache) into files.js, halka.js,
+# halka.wasm and sw.js, each file's size and hash into sw.js, and each file's .gz and .br.
 # Together halkaSite and the pictures are every file the site serves; the dev server and the
-# service worker hold to that list.
+# service worker hold to that list. Nothing else is read: the same sources and linked program give
+# the same site, byte for byte, whichever command builds it.
 # In the page's Content-Security-Policy, {{ad-origins}} becomes the advertising provider's origins
 # and {{ad-frames}} the same or 'none': a build without the web provider allows no other origin.
 # The scripts (halka.js and the static *.js) are minified with terser when TERSER exists, else
@@ -20,80 +24,22 @@ if(NOT EXISTS ${ASSETS}/line.svg)
   message(FATAL_ERROR "No asset folder at ${ASSETS}: build a native preset's halka_assets target "
                       "first (cmake --build --preset default --target halka_assets)")
 endif()
+if(NOT NODE)
+  message(FATAL_ERROR "site.cmake needs Node (-DNODE=...), which seals the site")
+endif()
 include(${AD_SETTINGS})
 string(REPLACE "," ";" names "${STATIC}")
-set(static "")
 set(copied "")
 foreach(name IN LISTS names)
-  list(APPEND static ${SOURCE}/${name})
   if(NOT name MATCHES "\\.js$")
     list(APPEND copied ${SOURCE}/${name})
   endif()
 endforeach()
 file(COPY ${copied} DESTINATION ${SITE})
 
-# The WebAssembly in two parts when SPLIT names a work folder and the tools are there (wasm-split,
-# and Chromium through PLAYWRIGHT, playwright-core's folder): halka.wasm, what the first screen
-# runs, and halka.rest.wasm, the rest, which the page fetches once the first screen is shown
-# (web/page.js). What the first screen runs is recorded in the browser (profile-first-screen.js)
-# on a site like this one whose WebAssembly is instrumented; the parts are kept by the hash of
-# the linked WebAssembly, so a site build with the same one splits nothing again. Otherwise, or
-# when a step fails (the build says which), the site ships the WebAssembly whole.
-set(wasm_files halka.wasm)
-file(REMOVE ${SITE}/halka.rest.wasm)
-if(SPLIT)
-  file(MD5 ${LINKED}/halka.wasm linked_hash)
-  set(parts ${SPLIT}/${linked_hash})
-  find_program(wasm_split wasm-split)
-  find_program(chromium chromium)
-  if(NOT EXISTS ${parts}/halka.rest.wasm AND wasm_split AND chromium AND NODE
-     AND EXISTS "${PLAYWRIGHT}/package.json")
-    file(REMOVE_RECURSE ${SPLIT})
-    set(features --enable-mutable-globals --enable-sign-ext)
-    file(MAKE_DIRECTORY ${SPLIT}/instrumented)
-    file(COPY ${LINKED}/halka.js DESTINATION ${SPLIT}/instrumented)
-    execute_process(COMMAND ${wasm_split} --instrument ${features} ${LINKED}/halka.wasm
-                            -o ${SPLIT}/instrumented/halka.wasm RESULT_VARIABLE status)
-    if(status EQUAL 0)
-      execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} -DSTATIC=${STATIC}
-                              -DLINKED=${SPLIT}/instrumented -DASSETS=${ASSETS}
-                              -DSITE=${SPLIT}/site -DAD_SETTINGS=${AD_SETTINGS}
-                              -DFIRST_SCREEN=${FIRST_SCREEN} -DNODE=${NODE} -DTERSER=${TERSER}
-                              -DKEEP=${KEEP} -P ${CMAKE_CURRENT_LIST_FILE}
-                      OUTPUT_QUIET RESULT_VARIABLE status)
-    endif()
-    if(status EQUAL 0)
-      execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/profile-first-screen.js
-                              ${SPLIT}/site ${SPLIT}/profiles ${PLAYWRIGHT} ${chromium}
-                      RESULT_VARIABLE status)
-    endif()
-    if(status EQUAL 0)
-      file(GLOB profiles ${SPLIT}/profiles/*.prof)
-      execute_process(COMMAND ${wasm_split} --merge-profiles ${profiles} -o ${SPLIT}/merged.prof
-                      RESULT_VARIABLE status)
-    endif()
-    if(status EQUAL 0)
-      file(MAKE_DIRECTORY ${parts})
-      execute_process(COMMAND ${wasm_split} ${features} ${LINKED}/halka.wasm
-                              --profile=${SPLIT}/merged.prof -o1 ${parts}/halka.wasm
-                              -o2 ${parts}/halka.rest.wasm
-                      OUTPUT_QUIET RESULT_VARIABLE status)
-    endif()
-    if(NOT status EQUAL 0)
-      file(REMOVE_RECURSE ${parts})
-      message(NOTICE "site.cmake: the WebAssembly is not split (a step failed: ${status})")
-    endif()
-  elseif(NOT EXISTS ${parts}/halka.rest.wasm)
-    message(NOTICE "site.cmake: the WebAssembly is not split (wasm-split, Chromium or "
-                   "playwright-core is missing)")
-  endif()
-endif()
-if(SPLIT AND EXISTS ${parts}/halka.rest.wasm)
-  file(COPY ${parts}/halka.wasm ${parts}/halka.rest.wasm DESTINATION ${SITE})
-  list(APPEND wasm_files halka.rest.wasm)
-else()
-  file(COPY ${LINKED}/halka.wasm DESTINATION ${SITE})
-endif()
+file(COPY ${LINKED}/halka.wasm DESTINATION ${SITE})
+# A part of the WebAssembly that earlier builds split off.
+file(REMOVE ${SITE}/halka.rest.wasm ${SITE}/halka.rest.wasm.gz ${SITE}/halka.rest.wasm.br)
 
 # Minified, no property is renamed, since the page, the tests and the game's script reach one
 # another through properties (window.halka, Module._halka_*, self.halkaFiles, ...). Every script of
@@ -101,7 +47,7 @@ endif()
 # renames only the glue's own: Module and the names declared at the top of the KEEP files (the
 # --pre-js files: halkaCanvas, halkaAccess, ...) are what the other scripts use; the glue's
 # functions are called by the WebAssembly through its import object, never by name.
-if(TERSER AND NODE AND EXISTS "${TERSER}")
+if(TERSER AND EXISTS "${TERSER}")
   set(minify TRUE)
 else()
   set(minify FALSE)
@@ -161,7 +107,6 @@ file(COPY ${ASSETS}/ DESTINATION ${SITE}/assets)
 file(GLOB_RECURSE pictures RELATIVE ${SITE} ${SITE}/assets/*.svg ${SITE}/assets/*.png)
 list(SORT pictures)
 set(entries "")
-set(hashes "")
 foreach(picture IN LISTS pictures)
   file(READ ${SITE}/${picture} head LIMIT 600)
   file(SIZE ${SITE}/${picture} size)
@@ -193,58 +138,63 @@ foreach(picture IN LISTS pictures)
   endif()
   string(APPEND entries "\n  \"${picture}\": ${stretch},")
   set(kind_${picture} ${stretch})
-  file(MD5 ${SITE}/${picture} hash)
-  string(APPEND hashes "${picture}${hash}")
 endforeach()
 string(REGEX REPLACE ",$" "" entries "${entries}")
-foreach(name halka.js ${wasm_files})
-  file(MD5 ${SITE}/${name} hash)
-  string(APPEND hashes "${name}${hash}")
-endforeach()
-foreach(file IN LISTS static)
-  file(MD5 ${file} hash)
-  string(APPEND hashes "${file}${hash}")
-endforeach()
 # Each document as one line of a JavaScript string: without its XML declaration and line breaks.
-# A picture drawn as a fill or a path is never loaded, so it needs no document.
-set(embedded "")
+# A picture drawn as a fill or a path is never loaded, so it needs no document. The first screen's
+# pictures (the list file) are decoded before the first frame; every other picture of the screens
+# (all but the solution pictures and the app icon) comes along too, decoded once the first frame
+# has been shown, so that a board needs nothing from the network but its solution picture.
 set(first_screen "")
 if(FIRST_SCREEN)
   file(STRINGS ${FIRST_SCREEN} first_screen REGEX "^[^#]")
-  file(MD5 ${FIRST_SCREEN} hash)
-  string(APPEND hashes "first-screen${hash}")
 endif()
 foreach(name IN LISTS first_screen)
   if(NOT EXISTS ${SITE}/assets/${name})
     message(FATAL_ERROR "${FIRST_SCREEN} names ${name}, which is not in ${ASSETS}")
   endif()
-  if(NOT kind_assets/${name} MATCHES "^[01]$")
+endforeach()
+set(embedded "")
+set(first "")
+foreach(picture IN LISTS pictures)
+  if(NOT picture MATCHES "^assets/[^/]+\\.svg$" OR NOT kind_${picture} MATCHES "^[01]$")
     continue()
   endif()
-  file(READ ${SITE}/assets/${name} svg)
+  file(READ ${SITE}/${picture} svg)
   string(REGEX REPLACE "<\\?xml[^>]*>" "" svg "${svg}")
   string(REGEX REPLACE "[\r\n]+" " " svg "${svg}")
   string(STRIP "${svg}" svg)
   string(REPLACE "\\" "\\\\" svg "${svg}")
   string(REPLACE "\"" "\\\"" svg "${svg}")
-  string(APPEND embedded "\n  \"assets/${name}\": \"${svg}\",")
+  string(APPEND embedded "\n  \"${picture}\": \"${svg}\",")
+  string(REGEX REPLACE "^assets/" "" name "${picture}")
+  if(name IN_LIST first_screen)
+    string(APPEND first "\"${picture}\", ")
+  endif()
 endforeach()
 string(REGEX REPLACE ",$" "" embedded "${embedded}")
-string(APPEND hashes "${AD_CONFIG}${AD_ORIGINS}")
-string(MD5 version "${hashes}")
-string(SUBSTRING ${version} 0 12 version)
+string(REGEX REPLACE ", $" "" first "${first}")
 set(site_files "")
-foreach(name IN LISTS names ITEMS files.js halka.js ${wasm_files})
+foreach(name IN LISTS names ITEMS files.js halka.js halka.wasm)
   string(APPEND site_files "\"${name}\", ")
 endforeach()
 string(REGEX REPLACE ", $" "" site_files "${site_files}")
+# The version line is seal-site.js's to write.
 file(WRITE ${SITE}/files.js.new
   "// Written by the build (platform/web/site.cmake): the site's files, its pictures, its "
   "version and its advertising settings.\n"
-  "self.halkaVersion = \"${version}\";\n"
   "self.halkaSite = [${site_files}];\n"
   "self.halkaFiles = {${entries}\n};\n"
   "self.halkaAdConfig = ${AD_CONFIG};\n"
-  "self.halkaPictures = {${embedded}\n};\n")
+  "self.halkaPictures = {${embedded}\n};\n"
+  "self.halkaFirstScreen = [${first}];\n")
 file(COPY_FILE ${SITE}/files.js.new ${SITE}/files.js ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/files.js.new)
+
+# The site's version in files.js, halka.js, halka.wasm and sw.js, with each file's size and hash
+# for the service worker, and every file's .gz and .br beside it.
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/seal-site.js ${SITE}
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "seal-site.js failed on ${SITE}")
+endif()

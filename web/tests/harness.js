@@ -7,6 +7,7 @@
 // itself has no way to choose). `extra` serves more files, by path (the fake provider's script).
 "use strict";
 const {execFileSync} = require("node:child_process");
+const crypto = require("node:crypto");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -15,15 +16,30 @@ const {createSiteServer, listen} = require("../../tools/site-server.js");
 
 const site = process.env.HALKA_SITE || path.resolve(__dirname, "../../build/web/site");
 
+// files.js with the advertising settings `adConfig` said last, and the service worker's script
+// with that files.js's size and hash in place of the build's, so that the worker stores it.
+function withAdConfig(adConfig) {
+  const files = fs.readFileSync(path.join(site, "files.js"), "utf8") +
+                `self.halkaAdConfig = ${JSON.stringify(adConfig)};\n`;
+  const hash = crypto.createHash("sha256").update(files).digest("hex").slice(0, 32);
+  const worker = fs.readFileSync(path.join(site, "sw.js"), "utf8").replace(
+      /"files\.js":\[[0-9]+,"[0-9a-f]+"\]/,
+      `"files.js":[${Buffer.byteLength(files)},"${hash}"]`);
+  return {files, worker};
+}
+
 // The project's own site server (tools/site-server.js) on 127.0.0.1 at a free port; `offline`
-// makes it refuse every request, and `requests` records every path asked for.
-async function serve({adConfig = null, extra = {}} = {}) {
-  const state = {offline: false, requests: [], adConfig};
+// makes it refuse every request, and `requests` records every path asked for; `compress: false`
+// sends every file uncompressed. `handle(pathname, req, res)`, when set, may answer a request
+// itself (and returns true then): the fault tests answer as a broken network or server would.
+async function serve({adConfig = null, extra = {}, compress = true} = {}) {
+  const state = {offline: false, requests: [], adConfig, handle: null};
   const send = (res, data) => {
     res.writeHead(200, {"Content-Type": "text/javascript; charset=utf-8", "Cache-Control": "no-cache"});
     res.end(data);
   };
   const server = createSiteServer(site, {
+    compress,
     intercept: (req, res) => {
       const pathname = new URL(req.url, "http://x").pathname;
       state.requests.push(pathname);
@@ -31,13 +47,14 @@ async function serve({adConfig = null, extra = {}} = {}) {
         req.socket.destroy();
         return true;
       }
+      if (state.handle && state.handle(pathname, req, res)) return true;
       if (extra[pathname]) {
         send(res, fs.readFileSync(extra[pathname]));
         return true;
       }
-      if (pathname === "/files.js" && state.adConfig) {
-        send(res, fs.readFileSync(path.join(site, "files.js"), "utf8") +
-                      `self.halkaAdConfig = ${JSON.stringify(state.adConfig)};\n`);
+      if ((pathname === "/files.js" || pathname === "/sw.js") && state.adConfig) {
+        const {files, worker} = withAdConfig(state.adConfig);
+        send(res, pathname === "/files.js" ? files : worker);
         return true;
       }
       return false;

@@ -1,5 +1,5 @@
-// The browser program: the game's scenes on the web front end. The page has sized its canvas
-// before this script runs; from here on the page's events drive the run.
+// The browser program, halka-web: the game's scenes on the web front end (platform/web). The page
+// has sized its canvas before this script runs; from here on the page's events drive the run.
 #include <emscripten/emscripten.h>
 
 #include "platform/web/web_front_end.h"
