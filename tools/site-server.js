@@ -13,7 +13,7 @@
 // As a module: createSiteServer(site, {intercept, compress}) returns an http.Server, not yet
 // listening; `intercept(req, res)`, when given, sees every request first and returns true when it
 // has answered it itself (the tests cut the network that way); `compress: false` sends every file
-// as it is. The list is read once, when the server is created.
+// as it is, and a list of encodings ("br", "gzip") only those. The list is read once, when the server is created.
 "use strict";
 const fs = require("node:fs");
 const http = require("node:http");
@@ -85,6 +85,7 @@ function createSiteServer(site, {intercept, compress = true} = {}) {
     if (!files.has(name)) return answer(res, 404);
     const local = path.join(site, name);
     const taken = compress ? accepted(req.headers["accept-encoding"]) : new Set();
+    if (Array.isArray(compress)) for (const e of taken) if (!compress.includes(e)) taken.delete(e);
     const encoding = kEncodings.find(([e, suffix]) => taken.has(e) && fs.existsSync(local + suffix));
     fs.readFile(encoding ? local + encoding[1] : local, (err, data) => {
       if (err) return answer(res, 404);

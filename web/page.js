@@ -13,9 +13,14 @@
   var closed = document.getElementById("closed");
   var ready = false;
 
-  // The game's screen is the canvas's own pixels: CSS pixels × devicePixelRatio.
+  // The game's screen is the canvas's own pixels: CSS pixels × devicePixelRatio. The canvas covers
+  // the page and the page never scrolls, so its box changes only with the page's size: it is
+  // read here, not in every input event, where a layout waiting since the last frame (the
+  // accessible mirror's changes) would have to be done first.
+  var box = canvas.getBoundingClientRect();
   function fit() {
     var ratio = window.devicePixelRatio || 1;
+    box = canvas.getBoundingClientRect();
     var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
     var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== w || canvas.height !== h) {
@@ -35,7 +40,6 @@
   function send(name, pointer, clientX, clientY) {
     if (!ready) return;
     if (name === "_halka_press") halkaAccess.pointer();
-    var box = canvas.getBoundingClientRect();
     Module[name](pointer, (clientX - box.left) * canvas.width / box.width,
                  (clientY - box.top) * canvas.height / box.height);
   }

@@ -1,9 +1,11 @@
-// The page side of the accessible mirror (headless::MirrorFeed in platform/host/state_dump.h),
+// The page side of the accessible mirror (host::MirrorFeed in platform/host/state_dump.h),
 // bundled into the game's script. Beside the canvas, which screen readers cannot read, the page
 // keeps a copy of the screen made of real elements in <div id="mirror">, hidden from sight but not
 // from assistive technology: headings, texts, a <button> per button named by its caption, and a
 // board as role="grid" whose rows hold its cells and edges as gridcells. The game sends what
-// changed after each frame; a whole screen is built anew, a change renames only its nodes.
+// changed after each frame step (after pointer input, once its frame has been shown: afterFrame
+// asks the game, halka_mirror, then); a whole screen is built anew, a change renames only its
+// nodes.
 //
 // Focus in the mirror is the game's focus: the element of the focused node holds the page's focus
 // (and is the grid's one tab stop), a focus the player moves there (a screen reader does) moves
@@ -22,8 +24,6 @@ var halkaAccess = (function () {
   var moving = false;
   // The last input was a pointer on the canvas.
   var pointed = false;
-  // Updates waiting for the frame they came with to be shown, in order.
-  var waiting = [];
   var channel = null;
   // Milliseconds from the start of each update's feed in the game to the mirror being up to date.
   var costs = [];
@@ -160,12 +160,6 @@ var halkaAccess = (function () {
     costs.push({ms: feedMs + performance.now() - started, full: update.full});
   }
 
-  function applyWaiting() {
-    var updates = waiting;
-    waiting = [];
-    for (var i = 0; i < updates.length; ++i) applyNow(updates[i][0], updates[i][1]);
-  }
-
   return {
     attach: function (mirror, region) {
       root = mirror;
@@ -188,21 +182,17 @@ var halkaAccess = (function () {
     key: key,
     // A press of a pointer on the canvas (page.js).
     pointer: function () { pointed = true; },
-    // One update of the feed, which took the game `feedMs` to make. `afterFrame`: applied once
-    // the frame now being drawn has been shown (the next animation frame's rendering done), or
-    // before any later update.
-    apply: function (text, feedMs, afterFrame) {
-      waiting.push([text, feedMs]);
-      if (!afterFrame) {
-        applyWaiting();
-      } else if (waiting.length === 1) {
-        if (!channel) {
-          channel = new MessageChannel();
-          channel.port1.onmessage = applyWaiting;
-        }
-        // A message posted from an animation frame arrives after that frame's rendering.
-        requestAnimationFrame(function () { channel.port2.postMessage(0); });
+    // One update of the feed, which took the game `feedMs` to make.
+    apply: function (text, feedMs) { applyNow(text, feedMs); },
+    // Asks the game for its update once the frame now being drawn has been shown (the next
+    // animation frame's rendering done): a message posted from an animation frame arrives after
+    // that frame's rendering.
+    afterFrame: function () {
+      if (!channel) {
+        channel = new MessageChannel();
+        channel.port1.onmessage = function () { _halka_mirror(); };
       }
+      requestAnimationFrame(function () { channel.port2.postMessage(0); });
     },
     // Every update's cost since the last call, and forgets them.
     costs: function () {

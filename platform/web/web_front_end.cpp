@@ -34,9 +34,12 @@ EM_JS(void, pageClosed, (), {
   if (self["halkaClosed"]) self["halkaClosed"]();
 });
 
-EM_JS(void, pageMirror, (const char* update, double feedMs, int afterFrame), {
-  halkaAccess.apply(UTF8ToString(update), feedMs, afterFrame !== 0);
+EM_JS(void, pageMirror, (const char* update, double feedMs), {
+  halkaAccess.apply(UTF8ToString(update), feedMs);
 });
+
+// Calls halka_mirror once the frame now being drawn has been shown.
+EM_JS(void, pageMirrorAfterFrame, (), { halkaAccess.afterFrame(); });
 
 // What the browser says of the player: bit 0 prefers dark, bit 1 asks for less motion; the
 // language into *language (malloc'd, for the caller to free).
@@ -123,8 +126,8 @@ class WebRun {
   ~WebRun() { cancelTimer(); }
 
   // Pointer input is handled at once, in its input event, so that the next animation frame only
-  // has to draw it; the mirror follows once that frame has been shown (nobody reads it under a
-  // pointer, and the frame need not wait for it).
+  // has to draw it; the mirror's feed is made and applied once that frame has been shown (nobody
+  // reads it under a pointer, and neither the input event nor the frame need wait for it).
   void press(int pointer, Vec2 pixel) {
     if (ended_) return;
     host_.press(pointer, pixel);
@@ -216,6 +219,17 @@ class WebRun {
     starting_ = false;
   }
 
+  // The page's mirror told what changed since it was last told, if it has not been told since the
+  // frame step that asked for it.
+  void mirrorNow() {
+    if (!mirrorDue_ || ended_) return;
+    mirrorDue_ = false;
+    const double started = emscripten_get_now();
+    if (const std::string update = mirror_.next(); !update.empty()) {
+      pageMirror(update.c_str(), emscripten_get_now() - started);
+    }
+  }
+
   void requestFrame() {
     if (ended_ || framePending_) return;
     cancelTimer();
@@ -265,7 +279,8 @@ class WebRun {
     }
   }
 
-  // One frame step, and the page's mirror told what it changed; false when it ended the run.
+  // One frame step, and the page's mirror told what it changed, now or once the frame has been
+  // shown; false when it ended the run.
   bool advance(MirrorAfterFrame mirror = MirrorAfterFrame::No) {
     host_.frame();
     if (host_.quitRequested()) {
@@ -274,11 +289,10 @@ class WebRun {
       pageClosed();
       return false;
     }
-    const double started = emscripten_get_now();
-    if (const std::string update = mirror_.next(); !update.empty()) {
-      const bool later = starting_ || mirror == MirrorAfterFrame::Yes;
-      pageMirror(update.c_str(), emscripten_get_now() - started, later ? 1 : 0);
-    }
+    const bool later = starting_ || mirror == MirrorAfterFrame::Yes;
+    if (later && !mirrorDue_) pageMirrorAfterFrame();
+    mirrorDue_ = true;
+    if (!later) mirrorNow();
     return true;
   }
 
@@ -322,6 +336,8 @@ class WebRun {
   bool ended_ = false;
   // The first frame is being drawn.
   bool starting_ = false;
+  // The mirror has not been told of the last frame step yet.
+  bool mirrorDue_ = false;
 };
 
 host::Game theGame;
@@ -375,6 +391,10 @@ EMSCRIPTEN_KEEPALIVE void halka_invalidate() {
 // The page is hidden or going away: the game keeps what must outlive it.
 EMSCRIPTEN_KEEPALIVE void halka_suspend() {
   if (theRun) theRun->suspend();
+}
+
+EMSCRIPTEN_KEEPALIVE void halka_mirror() {
+  if (theRun) theRun->mirrorNow();
 }
 
 EMSCRIPTEN_KEEPALIVE void halka_system_changed() {

@@ -20,13 +20,13 @@
 // nothing else; the canvas keeps the rest from frame to frame. After each frame step
 // the accessible mirror's feed (host::MirrorFeed) hands what changed on the screen to the
 // page's mirror (access.js), which keeps a hidden copy of the screen for screen readers beside
-// the canvas; keys come from the page by name (halka_key), and a focus moved in the mirror moves
-// the game's (halka_focus).
-// The screen is the canvas's own pixels (CSS pixels × devicePixelRatio); the layout is the same
-// at any resolution. The page around the canvas (its lang attribute, title, colours and closed
-// screen) follows the game's language and theme (window.halkaLook of web/page.js). When the game
-// quits the run ends and the page shows its closed screen, whose button starts a new run
-// (halka_restart).
+// the canvas (after pointer input and the first frame: once the frame has been shown,
+// halka_mirror); keys come from the page by name (halka_key), and a focus moved in the mirror moves
+// the game's (halka_focus). The screen is the canvas's own pixels (CSS pixels × devicePixelRatio);
+// the layout is the same at any resolution. The page around the canvas (its lang attribute, title,
+// colours and closed screen) follows the game's language and theme (window.halkaLook of
+// web/page.js). When the game quits the run ends and the page shows its closed screen, whose button
+// starts a new run (halka_restart).
 #pragma once
 
 #include "platform/host/host.h"
@@ -58,6 +58,9 @@ void halka_resize(int width, int height);
 void halka_invalidate();
 // The browser's language, colour scheme or reduced-motion preference changed.
 void halka_system_changed();
+// The frame drawn after pointer input (or the first) has been shown: the accessible mirror is told
+// what it changed (access.js calls it).
+void halka_mirror();
 // The headless driver's state dump (platform/host/state_dump.h) of the running game, as a
 // NUL-terminated string valid until the next call.
 const char* halka_state();

@@ -184,7 +184,8 @@ TEST(Theme, TheWebPageIsPaintedInThePageColoursOfBothTables) {
     Color expected;
   };
   // The light page, and the dark one under the class the game (or, before it runs, the page from
-  // the system's preference) sets on <html>.
+  // the system's preference) sets on <html>; the closed screen, and the one that says the game
+  // could not load.
   const Case cases[] = {
       {"html, body", "background", kLightTheme.page},
       {"#closed", "color", kLightTheme.pageText},
@@ -194,6 +195,14 @@ TEST(Theme, TheWebPageIsPaintedInThePageColoursOfBothTables) {
       {"html\\.dark #closed", "color", kDarkTheme.pageText},
       {"html\\.dark #closed button", "background", kDarkTheme.pageButton},
       {"html\\.dark #closed button", "color", kDarkTheme.pageButtonText},
+      {"#failed", "color", kLightTheme.pageText},
+      {"#failed", "background", kLightTheme.page},
+      {"#failed a", "background", kLightTheme.pageButton},
+      {"#failed a", "color", kLightTheme.pageButtonText},
+      {"html\\.dark #failed", "color", kDarkTheme.pageText},
+      {"html\\.dark #failed", "background", kDarkTheme.page},
+      {"html\\.dark #failed a", "background", kDarkTheme.pageButton},
+      {"html\\.dark #failed a", "color", kDarkTheme.pageButtonText},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cssColour(page, c.selector, c.property), hexRgb(c.expected))

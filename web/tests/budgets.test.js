@@ -15,14 +15,29 @@
 //     the game's figures in this browser.
 // The loads after the first are served by the service worker the first one installs, as a
 // returning player's are.
+// Then a first visit on a phone's slow link (throttle.js: 400 kbit/s, 400 ms round trip, shared by
+// the page and its service worker, no browser throttling), each in a new browser context: the
+// site served as a static host serves it, with gzip, with brotli and gzip, and uncompressed; navigation → the
+// first frame shown, → the complete menu, → the first board playable (Easy tapped as soon as the
+// menu shows, the board drawn with its pictures, then an edge tapped and the frame showing it
+// shown); then the returning visit of the same player, once the service worker has taken the site
+// in; the longest main-thread task after the first frame on each; and the reference page's first
+// screen and a tap on it over the same link. HALKA_BEFORE_SITE names another build of the site to
+// measure in the same run (figures before and after a change); HALKA_SLOW_RUNS the number of
+// visits of each kind (3 by default), of which the medians are printed.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const {execFileSync} = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
+const http = require("node:http");
+const {chromium} = require("playwright-core");
 const h = require("./harness.js");
+const {createSiteServer, listen} = require("../../tools/site-server.js");
+const {throttle} = require("./throttle.js");
 
 const kLoads = 9;
 const kTaps = 20;
@@ -104,16 +119,24 @@ const kReferenceScript = `"use strict";
 })();
 `;
 
-let server, browser;
+// The builds measured: this one, and the one HALKA_BEFORE_SITE names, first, when it is set; each
+// on a server of its own. `server` and `site` are the one being measured.
+const kBefore = process.env.HALKA_BEFORE_SITE ? path.resolve(process.env.HALKA_BEFORE_SITE) : null;
+let server, site, browser;
+const builds = [];
 test.before(async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "halka-reference-"));
   fs.writeFileSync(path.join(dir, "reference.js"), kReferenceScript);
-  server = await h.serve({extra: {"/reference.js": path.join(dir, "reference.js")}});
+  const extra = {"/reference.js": path.join(dir, "reference.js")};
+  if (kBefore) builds.push({name: "before", site: kBefore, server: await h.serve({extra, site: kBefore})});
+  builds.push({name: "this build", site: h.site, server: await h.serve({extra})});
+  server = builds[builds.length - 1].server;
+  site = h.site;
   browser = await h.launch();
 });
 test.after(async () => {
   await browser.close();
-  await server.close();
+  for (const build of builds) await build.server.close();
 });
 
 async function phonePage(throttle) {
@@ -219,7 +242,9 @@ async function easyBoard(page) {
   await page.waitForTimeout(300);
 }
 
-test("first load size, time to the complete menu, tap to frame, idle board", async () => {
+// The game's figures, each line after `label`.
+async function measureGame(label) {
+  const log = (line) => console.log(`${label}: ${line}`);
   // Before any service worker: everything comes from the server. What counts is what the page
   // asked for before the complete menu was shown (the rest of the game comes after it).
   const page = await browser.context.newPage();
@@ -238,30 +263,30 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
   let total = 0;
   const rows = [];
   for (const name of [...new Set(fetched)].sort()) {
-    const file = path.join(h.site, name === "/" ? "index.html" : name);
+    const file = path.join(site, name === "/" ? "index.html" : name);
     if (!fs.existsSync(file) || name === "/sw.js") continue;
     const gz = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
     total += gz;
     rows.push(`  ${name} ${gz} B`);
   }
-  console.log(`first load until the menu is drawn in full, gzip -9: ${total} B\n${rows.join("\n")}`);
+  log(`first load until the menu is drawn in full, gzip -9: ${total} B\n${rows.join("\n")}`);
   const after = (await page.evaluate(() => performance.getEntriesByType("resource")
                                                .map((e) => new URL(e.name).pathname)))
                     .filter((name) => !fetched.includes(name));
   for (const name of [...new Set([...later, ...after])].sort()) {
-    const file = path.join(h.site, name);
+    const file = path.join(site, name);
     if (!fs.existsSync(file) || name === "/sw.js") continue;
-    console.log(`  then ${name} ${zlib.gzipSync(fs.readFileSync(file), {level: 9}).length} B`);
+    log(`  then ${name} ${zlib.gzipSync(fs.readFileSync(file), {level: 9}).length} B`);
   }
   assert.ok(total > 0);
   await page.close();
 
   const plain = await loads(0);
   const slow = await loads(4);
-  console.log(`navigation to the first menu frame, median of ${kLoads}: ${ms(plain.first)}`);
-  console.log(`navigation to the complete menu (every picture drawn): ${ms(plain.complete)}`);
-  console.log(`the same with the CPU throttled 4x: first frame ${ms(slow.first)}`);
-  console.log(`  complete menu ${ms(slow.complete)}`);
+  log(`navigation to the first menu frame, median of ${kLoads}: ${ms(plain.first)}`);
+  log(`navigation to the complete menu (every picture drawn): ${ms(plain.complete)}`);
+  log(`the same with the CPU throttled 4x: first frame ${ms(slow.first)}`);
+  log(`  complete menu ${ms(slow.complete)}`);
 
   for (const throttle of [1, 4]) {
     const {page: board, cdp} = await phonePage(1);
@@ -269,7 +294,7 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
     await cdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
     for (const input of ["touch", "mouse"]) {
       const times = await tapLatencies(board, input);
-      console.log(`${input} tap to the frame showing it, CPU ${throttle}x, median of ${kTaps}: ` +
+      log(`${input} tap to the frame showing it, CPU ${throttle}x, median of ${kTaps}: ` +
                   ms(times));
     }
     await board.close();
@@ -282,7 +307,7 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
   const framesBefore = await idle.evaluate(() => window.halka.framesDrawn());
   const busy = await busyOver(idle, cdp);
   const frames = await idle.evaluate(() => window.halka.framesDrawn()) - framesBefore;
-  console.log(`idle easy board over ${kIdleSeconds} s: main thread busy ${busy.toFixed(1)} ms, ` +
+  log(`idle easy board over ${kIdleSeconds} s: main thread busy ${busy.toFixed(1)} ms, ` +
               `${frames} frames drawn (the clock text changes once a second)`);
   assert.ok(frames >= kIdleSeconds - 1 && frames <= kIdleSeconds + 1, `${frames} frames`);
 
@@ -301,11 +326,18 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
   assert.equal(changes.length, kChanges, "one mirror update per mark change");
   const costs = changes.map((c) => c.ms);
   const mean = costs.reduce((a, b) => a + b, 0) / costs.length;
-  console.log(`mirror update per mark change, ${kChanges} changes: mean ${(mean * 1000).toFixed(0)} ` +
+  log(`mirror update per mark change, ${kChanges} changes: mean ${(mean * 1000).toFixed(0)} ` +
               `µs, median ${(median(costs) * 1000).toFixed(0)} µs, ` +
               `max ${(Math.max(...costs) * 1000).toFixed(0)} µs`);
   await idle.close();
+}
 
+test("first load size, time to the complete menu, tap to frame, idle board", async () => {
+  for (const build of builds) {
+    server = build.server;
+    site = build.site;
+    await measureGame(build.name);
+  }
   // The floor: the reference page in the same browser, context and throttling.
   for (const throttle of [1, 4]) {
     const shown = [];
@@ -337,5 +369,158 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
                   `thread busy ${(await busyOver(reference, referenceCdp)).toFixed(1)} ms`);
     }
     await reference.close();
+  }
+});
+
+// ---- A first visit on a slow link --------------------------------------------------------------
+
+const kSlowRuns = Number(process.env.HALKA_SLOW_RUNS) || 3;
+const kLink = {kbps: 400, rttMs: 400};
+
+// For page.addInitScript: every press (touch or mouse) on the page with the number of frames drawn
+// before it, and the main thread's long tasks.
+function recordPresses() {
+  const presses = window.halkaTestPresses = [];
+  const long = window.halkaTestLongTasks = [];
+  for (const name of ["touchstart", "mousedown"]) {
+    window.addEventListener(name, (e) => {
+      presses.push({t: e.timeStamp, frames: (window.halkaTestFrames || []).length});
+    }, true);
+  }
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) long.push([e.startTime, e.duration]);
+    }).observe({type: "longtask", buffered: true});
+  } catch (e) {
+    // No long task timing in this browser.
+  }
+}
+
+// Polls fast: a player taps as soon as the screen shows what to tap.
+const soon = (page, fn, arg) => h.poll((f, a) => page.evaluate(f, a), fn, arg,
+                                       {timeout: 120000, interval: 5});
+
+// One visit of the game at `url`, from navigation to the first board played: the times (ms since
+// navigation) of the first frame shown, the complete menu shown and the frame showing the first
+// edge tapped on the board, and the longest main-thread task after the first frame.
+async function visit(page, url) {
+  await page.goto(url, {waitUntil: "commit"});
+  const first = await soon(page, () => window.halkaTestFrames && window.halkaTestFrames.length &&
+                                        window.halkaTestFrames[0].shown);
+  await soon(page, () => window.halka && window.halka.state().scene === "AnaEkran");
+  await h.touch(page, "LoadTheLevelEasy");
+  const menu = await soon(page, () => {
+    const done = window.halkaTestFrames.find((f) => f.pending === 0 && f.shown);
+    return done && done.shown;
+  });
+  await soon(page, () => window.halka.state().scene === "SampleScene" &&
+                         window.halka.picturesPending() === 0);
+  const drawn = await page.evaluate(() => window.halkaTestFrames.length);
+  await soon(page, (n) => window.halkaTestFrames.length > n &&
+                          window.halkaTestFrames[window.halkaTestFrames.length - 1].shown &&
+                          window.halkaTestFrames[window.halkaTestFrames.length - 1].pending === 0,
+             drawn - 1);
+  const pressed = await page.evaluate(() => window.halkaTestPresses.length);
+  await h.touch(page, "a12KP");
+  const board = await soon(page, (n) => {
+    const press = window.halkaTestPresses[n];
+    const frame = press && window.halkaTestFrames[press.frames];
+    return frame && frame.shown;
+  }, pressed);
+  const longest = await page.evaluate((after) => Math.max(0, ...window.halkaTestLongTasks
+      .filter(([start]) => start >= after).map(([, duration]) => duration)), first);
+  return {first, menu, board, longest};
+}
+
+// The reference page over the same link: its first screen shown, and a tap on it shown.
+async function referenceVisit(page, url) {
+  await page.goto(url, {waitUntil: "commit"});
+  const shown = await soon(page, () => window.referenceShown);
+  const n = await page.evaluate(() => window.halkaTestTaps.length);
+  await page.touchscreen.tap(100, 500);
+  const tapped = await soon(page, (i) => {
+    const tap = window.halkaTestTaps[i];
+    const frame = tap && window.halkaTestFrames[tap.frames];
+    return frame && frame.shown;
+  }, n);
+  return {shown, tapped};
+}
+
+const fmt = (values) => `${median(values).toFixed(0)} ms (${values.map((t) => t.toFixed(0)).join(", ")})`;
+
+test("a first visit and a returning one on a slow link", async () => {
+  const sites = [["this build", h.site]];
+  if (process.env.HALKA_BEFORE_SITE) sites.unshift(["before", path.resolve(process.env.HALKA_BEFORE_SITE)]);
+  const slow = await chromium.launch({
+    executablePath: execFileSync("sh", ["-c", "command -v chromium"], {encoding: "utf8"}).trim(),
+    headless: true,
+    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true,
+                 isMobile: true};
+  const reference = http.createServer((req, res) => {
+    const script = req.url.startsWith("/reference.js");
+    res.writeHead(200, {"Content-Type": script ? "text/javascript" : "text/html; charset=utf-8",
+                        "Cache-Control": "no-cache"});
+    res.end(script ? kReferenceScript : kReference);
+  });
+  await listen(reference, 0);
+  const referenceLink = await throttle({port: reference.address().port}, kLink);
+  const lines = [`a visit on a ${kLink.kbps} kbit/s link with ${kLink.rttMs} ms round trip, ` +
+                 `Chromium, phone 390x844 at 3x, medians of ${kSlowRuns}:`];
+  try {
+    const shown = [], tapped = [];
+    for (let i = 0; i < kSlowRuns; ++i) {
+      const context = await slow.newContext(phone);
+      const page = await context.newPage();
+      const r = await referenceVisit(page, referenceLink.url + "reference.html");
+      shown.push(r.shown);
+      tapped.push(r.tapped);
+      await context.close();
+    }
+    lines.push(`  reference page: first screen ${fmt(shown)}; a tap on it shown ${fmt(tapped)}`);
+    const kServed = [["gzip", ["gzip"]], ["brotli", ["br", "gzip"]], ["uncompressed", false]];
+    for (const [name, site] of sites) {
+      for (const [how, compress] of kServed) {
+        // The build before may have no brotli copies.
+        if (how === "brotli" && !fs.existsSync(path.join(site, "halka.wasm.br"))) continue;
+        const server = createSiteServer(site, {compress});
+        const port = Number(new URL(await listen(server, 0)).port);
+        const link = await throttle({port}, kLink);
+        const firsts = [], returns = [];
+        for (let i = 0; i < kSlowRuns; ++i) {
+          const context = await slow.newContext(phone);
+          await context.addInitScript(h.recordFrames);
+          await context.addInitScript(recordPresses);
+          const page = await context.newPage();
+          firsts.push(await visit(page, link.url));
+          if (how === "gzip") {
+            // The same player comes back once the service worker has taken the site in.
+            await h.poll((f) => page.evaluate(f), () => navigator.serviceWorker.controller !== null,
+                         undefined, {timeout: 120000});
+            returns.push(await visit(page, link.url));
+          }
+          await context.close();
+        }
+        const row = (label, visits) => {
+          lines.push(`  ${name}, ${how}, ${label}: first frame ${fmt(visits.map((v) => v.first))}, ` +
+                     `complete menu ${fmt(visits.map((v) => v.menu))}, first board played ` +
+                     `${fmt(visits.map((v) => v.board))}, longest task after the first frame ` +
+                     `${fmt(visits.map((v) => v.longest))}`);
+        };
+        row("first visit", firsts);
+        if (returns.length) row("returning visit", returns);
+        await link.close();
+        server.closeAllConnections();
+        await new Promise((resolve) => server.close(resolve));
+      }
+    }
+  } finally {
+    console.log(lines.join("\n"));
+    await referenceLink.close();
+    reference.closeAllConnections();
+    await new Promise((resolve) => reference.close(resolve));
+    await slow.close();
   }
 });

@@ -18,7 +18,7 @@ const site = process.env.HALKA_SITE || path.resolve(__dirname, "../../build/web/
 
 // files.js with the advertising settings `adConfig` said last, and the service worker's script
 // with that files.js's size and hash in place of the build's, so that the worker stores it.
-function withAdConfig(adConfig) {
+function withAdConfig(adConfig, site) {
   const files = fs.readFileSync(path.join(site, "files.js"), "utf8") +
                 `self.halkaAdConfig = ${JSON.stringify(adConfig)};\n`;
   const hash = crypto.createHash("sha256").update(files).digest("hex").slice(0, 32);
@@ -30,15 +30,16 @@ function withAdConfig(adConfig) {
 
 // The project's own site server (tools/site-server.js) on 127.0.0.1 at a free port; `offline`
 // makes it refuse every request, and `requests` records every path asked for; `compress: false`
-// sends every file uncompressed. `handle(pathname, req, res)`, when set, may answer a request
+// sends every file uncompressed; `site` serves another site folder than the build's.
+// `handle(pathname, req, res)`, when set, may answer a request
 // itself (and returns true then): the fault tests answer as a broken network or server would.
-async function serve({adConfig = null, extra = {}, compress = true} = {}) {
+async function serve({adConfig = null, extra = {}, compress = true, site: root = site} = {}) {
   const state = {offline: false, requests: [], adConfig, handle: null};
   const send = (res, data) => {
     res.writeHead(200, {"Content-Type": "text/javascript; charset=utf-8", "Cache-Control": "no-cache"});
     res.end(data);
   };
-  const server = createSiteServer(site, {
+  const server = createSiteServer(root, {
     compress,
     intercept: (req, res) => {
       const pathname = new URL(req.url, "http://x").pathname;
@@ -53,7 +54,7 @@ async function serve({adConfig = null, extra = {}, compress = true} = {}) {
         return true;
       }
       if ((pathname === "/files.js" || pathname === "/sw.js") && state.adConfig) {
-        const {files, worker} = withAdConfig(state.adConfig);
+        const {files, worker} = withAdConfig(state.adConfig, root);
         send(res, pathname === "/files.js" ? files : worker);
         return true;
       }
@@ -98,7 +99,7 @@ async function launch(options = {}) {
 // that. Polling from outside rather than playwright's waitForFunction, which evaluates a string
 // in the page and is refused by the page's Content-Security-Policy. An evaluation that fails (the
 // page navigating meanwhile) is tried again; the last failure is reported on the timeout.
-async function poll(evaluate, fn, arg, {timeout = 30000} = {}) {
+async function poll(evaluate, fn, arg, {timeout = 30000, interval = 25} = {}) {
   const until = Date.now() + timeout;
   let failure = null;
   for (;;) {
@@ -113,7 +114,7 @@ async function poll(evaluate, fn, arg, {timeout = 30000} = {}) {
       throw new Error(`timed out after ${timeout} ms waiting for ${fn}` +
                       (failure ? `: ${failure.message}` : ""));
     }
-    await new Promise((resolve) => setTimeout(resolve, 25));
+    await new Promise((resolve) => setTimeout(resolve, interval));
   }
 }
 

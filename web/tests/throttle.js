@@ -18,6 +18,27 @@ const net = require("node:net");
 
 const kPacket = 1460;
 
+// Hands the connection's packets over at their times, in the order they were sent.
+function arrive(queue, packet, at) {
+  queue.flying = queue.flying || [];
+  queue.flying.push([Math.max(at, queue.lastAt || 0), packet]);
+  queue.lastAt = queue.flying[queue.flying.length - 1][0];
+  if (queue.flying.length > 1) return;
+  const land = () => {
+    const now = Date.now();
+    while (queue.flying.length && queue.flying[0][0] <= now) {
+      const [, landed] = queue.flying.shift();
+      if (landed) {
+        queue.deliver(landed);
+      } else {
+        queue.finish();
+      }
+    }
+    if (queue.flying.length) setTimeout(land, queue.flying[0][0] - now);
+  };
+  setTimeout(land, queue.flying[0][0] - Date.now());
+}
+
 // One direction of the link: packets go out one at a time, in turns between connections.
 class Direction {
   constructor(bytesPerMs, delayMs) {
@@ -52,9 +73,7 @@ class Direction {
       const packet = queue.packets.shift();
       this.turn = i + 1;
       const sendMs = packet.length / this.bytesPerMs;
-      // Arrival times only grow, so a connection's bytes arrive in order.
-      queue.deliverAt = Math.max(queue.deliverAt || 0, now + sendMs + this.delayMs);
-      setTimeout(() => queue.deliver(packet), queue.deliverAt - now);
+      arrive(queue, packet, now + sendMs + this.delayMs);
       this.busy = true;
       setTimeout(() => {
         this.busy = false;
@@ -77,8 +96,8 @@ class Direction {
     queue.ending = true;
     const check = () => {
       if (queue.packets.length > 0) return setTimeout(check, 5);
-      const wait = Math.max(0, (queue.deliverAt || 0) - Date.now()) + this.delayMs;
-      setTimeout(finish, wait);
+      queue.finish = finish;
+      arrive(queue, null, Date.now() + this.delayMs);
     };
     check();
   }

@@ -1,0 +1,90 @@
+// The built site (build/web/site) as the build wrote it: the same files whichever command builds
+// it, sealed with one version, and compressed copies that are the files.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const {execFileSync} = require("node:child_process");
+const crypto = require("node:crypto");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const h = require("./harness.js");
+const {readFileList} = require("../../tools/site-server.js");
+const {wasmWithout} = require("../../platform/web/seal-site.js");
+
+const build = path.resolve(h.site, "..");
+const list = readFileList(h.site);
+const names = [...list.files, ...list.pictures];
+
+// Every file under `dir`, relative to it.
+function filesUnder(dir) {
+  const found = [];
+  const walk = (at) => {
+    for (const entry of fs.readdirSync(at, {withFileTypes: true})) {
+      const file = path.join(at, entry.name);
+      if (entry.isDirectory()) {
+        walk(file);
+      } else {
+        found.push(path.relative(dir, file));
+      }
+    }
+  };
+  walk(dir);
+  return found.sort();
+}
+
+test("the site step writes the same files again, with nothing of the machine's around it", () => {
+  // The step as the build runs it (`./play --web`, `./test web` and a build by hand all run this
+  // one), into a folder of its own and with an environment that holds nothing but the PATH: no
+  // browser, no test package and no setting of the shell the build ran in can change a byte.
+  const commands = execFileSync("ninja", ["-C", build, "-t", "commands", "halka_web_site"],
+                                {encoding: "utf8"}).split("\n");
+  const step = commands.find((line) => line.includes("site.cmake"));
+  assert.ok(step, "the build has a site step");
+  const again = fs.mkdtempSync(path.join(os.tmpdir(), "halka-site-again-"));
+  try {
+    const command = step.replace(/-DSITE=\S+/, `-DSITE=${again}`);
+    assert.notEqual(command, step);
+    execFileSync("sh", ["-c", command], {env: {PATH: "/usr/bin:/bin"}, stdio: "pipe"});
+    const written = filesUnder(h.site).filter((f) => !/\.new$/.test(f));
+    assert.deepEqual(filesUnder(again), written);
+    for (const file of written) {
+      assert.ok(fs.readFileSync(path.join(again, file)).equals(fs.readFileSync(path.join(h.site, file))),
+                `${file} differs`);
+    }
+  } finally {
+    fs.rmSync(again, {recursive: true, force: true});
+  }
+});
+
+test("every file has its .gz and .br beside it, and they are the file", () => {
+  for (const name of names) {
+    const file = path.join(h.site, name);
+    const bytes = fs.readFileSync(file);
+    assert.ok(zlib.gunzipSync(fs.readFileSync(file + ".gz")).equals(bytes), `${name}.gz`);
+    assert.ok(zlib.brotliDecompressSync(fs.readFileSync(file + ".br")).equals(bytes), `${name}.br`);
+  }
+});
+
+test("one version in files.js, the game's script, its WebAssembly and the worker's list", () => {
+  const read = (name) => fs.readFileSync(path.join(h.site, name));
+  const version = list.version;
+  assert.match(version, /^[0-9a-f]{12}$/);
+  assert.ok(read("halka.js").toString().startsWith(`self.halkaScriptVersion = "${version}";\n`));
+  const wasm = read("halka.wasm");
+  const sections = WebAssembly.Module.customSections(new WebAssembly.Module(wasm), "halka-version");
+  assert.deepEqual(sections.map((s) => Buffer.from(s).toString()), [version]);
+  assert.ok(wasmWithout(wasm).length < wasm.length);
+  const worker = read("sw.js").toString();
+  assert.ok(worker.startsWith(`self.halkaVersion = "${version}";\nself.halkaIntegrity = `));
+  const integrity = JSON.parse(worker.split("\n")[1].replace(/^self\.halkaIntegrity = /, "")
+                                                    .replace(/;$/, ""));
+  // Every file but the worker, with its size and hash.
+  assert.deepEqual(Object.keys(integrity).sort(), names.filter((n) => n !== "sw.js").sort());
+  for (const [name, [size, hash]] of Object.entries(integrity)) {
+    const bytes = read(name);
+    assert.equal(size, bytes.length, name);
+    assert.equal(hash, crypto.createHash("sha256").update(bytes).digest("hex").slice(0, 32), name);
+  }
+});
