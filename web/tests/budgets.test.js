@@ -9,10 +9,11 @@
 //     (the browser's rendering step after it done), medians of kTaps taps, plain and 4×;
 //   - the main thread's busy time on an idle easy board over ten seconds, and its frames;
 //   - what keeping the accessible mirror in step costs per mark change;
-//   - the same tap and idle figures of a reference page that does next to nothing: a canvas as
-//     large as the game's, a small rectangle drawn in the animation frame after each press and a
-//     short text changed once a second. What the browser spends on such a page is the floor under
-//     the game's figures in this browser.
+//   - the same load, tap and idle figures of a reference page that does next to nothing, each
+//     measured right after the game's (the machine may be busier at one time than another): a
+//     canvas as large as the game's, a small rectangle drawn in the animation frame after each
+//     press and a short text changed once a second. What the browser spends on such a page is the
+//     floor under the game's figures in this browser.
 // The loads after the first are served by the service worker the first one installs, as a
 // returning player's are.
 // Then a first visit on a phone's slow link (throttle.js: 400 kbit/s, 400 ms round trip, shared by
@@ -148,8 +149,21 @@ async function phonePage(throttle) {
   return {page, cdp};
 }
 
+// The reference page's first screen, loaded as the game's are.
+async function referenceLoad(throttle, run) {
+  const {page: reference} = await phonePage(throttle);
+  await reference.route("**/reference.html*", (route) =>
+    route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
+  await reference.goto(server.url + "reference.html?run=" + run);
+  const shown = await h.waitFor(reference, () => window.referenceShown);
+  await reference.close();
+  return shown;
+}
+
+// The game's loads, each followed by one of the reference page, so that both meet the same
+// machine.
 async function loads(throttle) {
-  const first = [], complete = [];
+  const first = [], complete = [], reference = [];
   for (let i = 0; i < kLoads; ++i) {
     const {page} = await phonePage(throttle);
     await page.goto(server.url + "?run=" + i);
@@ -161,8 +175,27 @@ async function loads(throttle) {
     first.push(t[0]);
     complete.push(t[1]);
     await page.close();
+    reference.push(await referenceLoad(throttle, i));
   }
-  return {first, complete};
+  return {first, complete, reference};
+}
+
+// The reference page at CPU `throttle`: its taps and clicks to their frames, and (1x only) its
+// main thread's busy time over kIdleSeconds.
+async function referenceFloor(throttle, idle) {
+  const {page: reference, cdp: referenceCdp} = await phonePage(1);
+  await reference.route("**/reference.html", (route) =>
+    route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
+  await reference.goto(server.url + "reference.html");
+  await h.waitFor(reference, () => window.halkaTestFrames !== undefined);
+  await referenceCdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
+  const taps = {};
+  if (!idle) {
+    for (const input of ["touch", "mouse"]) taps[input] = await referenceLatencies(reference, input);
+  }
+  const busy = idle ? await busyOver(reference, referenceCdp) : null;
+  await reference.close();
+  return {taps, busy};
 }
 
 // Presses ("touch" or "mouse") at each of `points` ([x, y] in CSS pixels) in turn, each waiting
@@ -285,19 +318,24 @@ async function measureGame(label) {
   const slow = await loads(4);
   log(`navigation to the first menu frame, median of ${kLoads}: ${ms(plain.first)}`);
   log(`navigation to the complete menu (every picture drawn): ${ms(plain.complete)}`);
+  log(`  reference page, loaded in turn with them: its first screen shown ${ms(plain.reference)}`);
   log(`the same with the CPU throttled 4x: first frame ${ms(slow.first)}`);
   log(`  complete menu ${ms(slow.complete)}`);
+  log(`  reference page's first screen ${ms(slow.reference)}`);
 
   for (const throttle of [1, 4]) {
     const {page: board, cdp} = await phonePage(1);
     await easyBoard(board);
     await cdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
-    for (const input of ["touch", "mouse"]) {
-      const times = await tapLatencies(board, input);
-      log(`${input} tap to the frame showing it, CPU ${throttle}x, median of ${kTaps}: ` +
-                  ms(times));
-    }
+    const game = {};
+    for (const input of ["touch", "mouse"]) game[input] = await tapLatencies(board, input);
     await board.close();
+    const floor = await referenceFloor(throttle, false);
+    for (const input of ["touch", "mouse"]) {
+      log(`${input} tap to the frame showing it, CPU ${throttle}x, median of ${kTaps}: ` +
+          `${ms(game[input])}; reference page ${ms(floor.taps[input])}, ratio ` +
+          `${(median(game[input]) / median(floor.taps[input])).toFixed(2)}`);
+    }
   }
 
   // An idle board, once its pictures have arrived: the main thread's busy time (the DevTools
@@ -307,8 +345,6 @@ async function measureGame(label) {
   const framesBefore = await idle.evaluate(() => window.halka.framesDrawn());
   const busy = await busyOver(idle, cdp);
   const frames = await idle.evaluate(() => window.halka.framesDrawn()) - framesBefore;
-  log(`idle easy board over ${kIdleSeconds} s: main thread busy ${busy.toFixed(1)} ms, ` +
-              `${frames} frames drawn (the clock text changes once a second)`);
   assert.ok(frames >= kIdleSeconds - 1 && frames <= kIdleSeconds + 1, `${frames} frames`);
 
   // The mirror per mark change: from the start of the game's feed after the frame to the page's
@@ -330,6 +366,11 @@ async function measureGame(label) {
               `µs, median ${(median(costs) * 1000).toFixed(0)} µs, ` +
               `max ${(Math.max(...costs) * 1000).toFixed(0)} µs`);
   await idle.close();
+  // The reference page alone, once the game's page is gone (they may share a renderer).
+  const floorBusy = (await referenceFloor(1, true)).busy;
+  log(`idle easy board over ${kIdleSeconds} s: main thread busy ${busy.toFixed(1)} ms, ` +
+      `${frames} frames drawn (the clock text changes once a second); reference page, a text ` +
+      `changed once a second: ${floorBusy.toFixed(1)} ms, ratio ${(busy / floorBusy).toFixed(2)}`);
 }
 
 test("first load size, time to the complete menu, tap to frame, idle board", async () => {
@@ -337,38 +378,6 @@ test("first load size, time to the complete menu, tap to frame, idle board", asy
     server = build.server;
     site = build.site;
     await measureGame(build.name);
-  }
-  // The floor: the reference page in the same browser, context and throttling.
-  for (const throttle of [1, 4]) {
-    const shown = [];
-    for (let i = 0; i < kLoads; ++i) {
-      const {page: reference} = await phonePage(throttle);
-      await reference.route("**/reference.html*", (route) =>
-        route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
-      await reference.goto(server.url + "reference.html?run=" + i);
-      shown.push(await h.waitFor(reference, () => window.referenceShown));
-      await reference.close();
-    }
-    console.log(`reference page: navigation to its first screen shown, CPU ${throttle}x, ` +
-                `median of ${kLoads}: ${ms(shown)}`);
-  }
-  for (const throttle of [1, 4]) {
-    const {page: reference, cdp: referenceCdp} = await phonePage(1);
-    await reference.route("**/reference.html", (route) =>
-      route.fulfill({contentType: "text/html; charset=utf-8", body: kReference}));
-    await reference.goto(server.url + "reference.html");
-    await h.waitFor(reference, () => window.halkaTestFrames !== undefined);
-    await referenceCdp.send("Emulation.setCPUThrottlingRate", {rate: throttle});
-    for (const input of ["touch", "mouse"]) {
-      const times = await referenceLatencies(reference, input);
-      console.log(`reference page: ${input} tap to the frame showing it, CPU ${throttle}x, ` +
-                  `median of ${kTaps}: ${ms(times)}`);
-    }
-    if (throttle === 1) {
-      console.log(`reference page, a text changed once a second, over ${kIdleSeconds} s: main ` +
-                  `thread busy ${(await busyOver(reference, referenceCdp)).toFixed(1)} ms`);
-    }
-    await reference.close();
   }
 });
 
