@@ -241,7 +241,7 @@ test("the open build shows no advertisement at all",
   assert.equal((await ads(page)).interstitial, "loading", "never ready");
   assert.deepEqual(await banner(page), {visible: false, rect: [0, 844, 390, 0], units: 0});
   assert.deepEqual(await page.evaluate(() => [...document.scripts].map((s) => s.src)),
-                   ["files.js", "page.js", "halka.js"].map((name) => server.url + name),
+                   ["page.js", "files.js", "halka.js"].map((name) => server.url + name),
                    "the page's own scripts, no provider's");
   assert.deepEqual(await warnings(page), []);
   assert.deepEqual(problems, []);
