@@ -110,6 +110,8 @@ void buildInfo(Scene& s) {
   std::array<GameObject*, std::size(kLines)> lines{};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = &readAloud(s, label(s, "Line" + std::to_string(i), kLines[i], 44), Role::Text);
+    // A line longer than the column (in some language) goes on beneath, at the same size.
+    lines[i]->label()->style.wrap = true;
   }
   GameObject& back = s.create("GeriDon", {});
   GeriDon& geriDon = s.add<GeriDon>(back);
@@ -128,8 +130,8 @@ void buildInfo(Scene& s) {
     Vec2 column;
     if (platform::isUpright(area)) {
       textTop = std::max(60.0f, (area.y - text - kTextGap - kButtons) / 2);
-      textLeft = (area.x - 960) / 2;
-      textWidth = 960;
+      textLeft = (area.x - 1000) / 2;
+      textWidth = 1000;
       column = {area.x / 2, textTop + text + kTextGap + kButtons / 2};
     } else {
       // The text on the left, the buttons in a column on the right.
@@ -140,8 +142,9 @@ void buildInfo(Scene& s) {
     }
     title.setRect({textLeft, textTop, textWidth, kTitle});
     float y = textTop + kTitle + kTitleGap;
+    // Each line's row holds two lines of its text when it wraps.
     for (GameObject* line : lines) {
-      line->setRect({textLeft, y, textWidth, kLine - 10});
+      line->setRect({textLeft, y, textWidth, kLine});
       y += kLine;
     }
     const float top = column.y - kButtons / 2;

@@ -419,6 +419,13 @@ void SdlPainter::drawText(std::string_view run, Rect rect, const render::TextLoo
   copy(*entry, x, p.y + (p.h - entry->height) / 2, entry->width, entry->height, look.color);
 }
 
+std::optional<float> SdlPainter::textWidth(std::string_view run, const render::TextLook& look) {
+  TTF_Font* f = font(look.bold, std::clamp(toPixel(look.size), 1, kMaxTextSize));
+  int width = 0, height = 0;
+  if (!f || TTF_SizeUTF8(f, std::string(run).c_str(), &width, &height) != 0) return std::nullopt;
+  return static_cast<float>(width);
+}
+
 void SdlPainter::pushClip(Rect rect) {
   const PixelRect p = snap(rect);
   ClipRect clip{p.x, p.y, p.w, p.h};

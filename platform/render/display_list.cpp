@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/text_lines.h"
+
 namespace halka::platform::render {
 namespace {
 
@@ -77,7 +79,11 @@ void play(Painter& painter, const DrawOp& op) {
       }
       return;
     case DrawOp::Kind::Text:
-      painter.drawText(op.text, op.rect, op.look);
+      if (op.look.wrap) {
+        drawWrapped(painter, op.text, op.rect, op.look);
+      } else {
+        painter.drawText(op.text, op.rect, op.look);
+      }
       return;
   }
 }
@@ -210,7 +216,11 @@ void DisplayList::text(std::string_view text, Rect rect, const TextLook& look) {
   // roughly.
   const float size = std::max(look.size, 0.0f);
   const Vec2 c = rect.centre();
-  const Rect glyphs{rect.x - size * 0.1f, c.y - size * 0.75f, rect.w + size * 0.2f, size * 1.5f};
+  // Wrapped lines stay within the rectangle's height, their glyphs reach a little beyond it.
+  const Rect glyphs =
+      look.wrap ? Rect{rect.x - size * 0.1f, rect.y - size * 0.25f, rect.w + size * 0.2f,
+                       rect.h + size * 0.5f}
+                : Rect{rect.x - size * 0.1f, c.y - size * 0.75f, rect.w + size * 0.2f, size * 1.5f};
   DrawOp& op = add(DrawOp::Kind::Text, rect, unite(rect, glyphs));
   op.text = std::string(text);
   op.look = look;

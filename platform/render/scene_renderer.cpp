@@ -46,7 +46,8 @@ void addText(DisplayList& list, const TextWidget& text, Rect r, float scale, flo
   const TextLook look{.size = style.size * scale,
                       .color = {c.r, c.g, c.b, c.a * alpha},
                       .align = style.align,
-                      .bold = style.bold};
+                      .bold = style.bold,
+                      .wrap = style.wrap};
   list.text(text.text(), r, look);
 }
 

@@ -109,6 +109,8 @@ struct TextStyle {
   Color color{0, 0, 0, 1};
   TextAlign align = TextAlign::Centre;
   bool bold = false;
+  // Wider than its rectangle, the text goes on over more lines rather than being drawn smaller.
+  bool wrap = false;
 };
 
 // Text drawn in its object's rectangle.

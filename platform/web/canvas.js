@@ -235,6 +235,12 @@ var halkaCanvas = (function () {
       ctx.globalAlpha = 1;
       return 1;
     },
+    // The width of a run drawn as drawText draws it at `size`, before any fitting.
+    textWidth: function (text, size, bold) {
+      if (!(size > 0) || text === "") return 0;
+      ctx.font = (bold ? "bold " : "") + size + "px " + fontFamily;
+      return ctx.measureText(text).width;
+    },
     // align: 0 left, 1 centre, 2 right. A run wider than its rectangle is drawn smaller.
     drawText: function (text, x, y, w, h, size, r, g, b, a, align, bold) {
       if (!(size > 0) || text === "") return;

@@ -24,6 +24,8 @@ EM_JS(void, canvasDrawText,
       (const char* text, float x, float y, float w, float h, float size, float r, float g, float b,
        float a, int align, int bold),
       { halkaCanvas.drawText(UTF8ToString(text), x, y, w, h, size, r, g, b, a, align, bold); });
+EM_JS(float, canvasTextWidth, (const char* text, float size, int bold),
+      { return halkaCanvas.textWidth(UTF8ToString(text), size, bold); });
 EM_JS(void, canvasPushClip, (float x, float y, float w, float h),
       { halkaCanvas.pushClip(x, y, w, h); });
 EM_JS(void, canvasPopClip, (), { halkaCanvas.popClip(); });
@@ -61,6 +63,11 @@ void CanvasPainter::drawText(std::string_view text, Rect r, const render::TextLo
   const Color c = look.color;
   canvasDrawText(run.c_str(), r.x, r.y, r.w, r.h, look.size, c.r, c.g, c.b, c.a,
                  static_cast<int>(look.align), look.bold ? 1 : 0);
+}
+
+std::optional<float> CanvasPainter::textWidth(std::string_view text, const render::TextLook& look) {
+  const std::string run(text);
+  return canvasTextWidth(run.c_str(), look.size, look.bold ? 1 : 0);
 }
 
 void CanvasPainter::pushClip(Rect r) {

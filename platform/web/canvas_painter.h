@@ -30,6 +30,7 @@ class CanvasPainter final : public render::Painter {
   void fillEllipse(Rect bounds, Color color) override;
   bool drawSprite(const Sprite& sprite, Rect rect, float alpha, Color tint) override;
   void drawText(std::string_view text, Rect rect, const render::TextLook& look) override;
+  std::optional<float> textWidth(std::string_view text, const render::TextLook& look) override;
   void pushClip(Rect rect) override;
   void popClip() override;
 

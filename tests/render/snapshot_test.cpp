@@ -241,6 +241,41 @@ TEST_P(Snapshots, MenuAndInfoScreensDrawTheirButtonsAndText) {
   EXPECT_GT(info.count(line, [](Rgba p) { return p.dark(); }), 200);
 }
 
+// The rows of `r` that hold ink, as runs of consecutive rows [first, last].
+std::vector<std::pair<int, int>> inkBands(const Frame& f, Rect r) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+    const bool ink = f.count({r.x, static_cast<float>(y), r.w, 1}, [](Rgba p) { return p.dark(); });
+    if (!ink) continue;
+    if (!bands.empty() && bands.back().second == y - 1) {
+      bands.back().second = y;
+    } else {
+      bands.push_back({y, y});
+    }
+  }
+  return bands;
+}
+
+// A line of the information page too long for its column in Turkish goes on beneath at the size of
+// the others, where it was drawn at three fifths of it.
+TEST_P(Snapshots, TheInformationPagesLongLineWrapsAtTheSizeOfTheOthers) {
+  game.app.setLanguage(platform::Language::Turkish);
+  game.load("Info");
+  game.frame();
+  const Frame info = snapshot(game, name("info-tr"));
+  // Line1 fits its column; Line3 ("Birden çok kenarı işaretlemek …") does not.
+  const auto height = [](std::pair<int, int> band) { return band.second - band.first + 1; };
+  const std::vector<std::pair<int, int>> one = inkBands(info, screenRect(game, "Line1"));
+  const std::vector<std::pair<int, int>> wrapped = inkBands(info, screenRect(game, "Line3"));
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(wrapped.size(), 2u);
+  // The glyphs' height: the tallest line's (capitals, ascenders and descenders) as Line1's, within
+  // a few pixels; a line without descenders is shorter.
+  int tallest = 0;
+  for (const auto& band : wrapped) tallest = std::max(tallest, height(band));
+  EXPECT_GE(tallest, height(one[0]) * 0.9);
+}
+
 // The list's tiles draw their numbers, and a solved puzzle's its mark and best time beneath, on a
 // face filled with the accent colour, so that it stands out from the pale faces of the others.
 TEST_P(Snapshots, ThePuzzleListDrawsEachTilesRecord) {
