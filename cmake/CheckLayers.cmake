@@ -22,9 +22,9 @@ set(allowed_gameplay/model "")
 set(allowed_gameplay/catalogue gameplay/model)
 set(allowed_gameplay/puzzles gameplay/model gameplay/catalogue)
 set(allowed_gameplay/board gameplay/model gameplay/catalogue shell ${platform_below_host})
-set(allowed_gameplay/progress gameplay/board gameplay/model gameplay/catalogue shell
+set(allowed_gameplay/progress gameplay/board gameplay/model gameplay/catalogue gameplay/puzzles shell
     ${platform_below_host})
-set(allowed_scenes gameplay/board gameplay/progress gameplay/model gameplay/catalogue shell
+set(allowed_scenes gameplay/board gameplay/progress gameplay/model gameplay/catalogue gameplay/puzzles shell
     platform/host ${platform_below_host})
 
 set(offenders "")

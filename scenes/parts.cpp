@@ -33,6 +33,7 @@ constexpr PictureLook kPictureLooks[] = {
     {"icon-replay", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-solution", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-quit", &Theme::accent, StandIn::None, "icon-face"},
+    {"icon-share", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-undo", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-redo", &Theme::accent, StandIn::None, "icon-face"},
 };

@@ -17,10 +17,13 @@
 #include "gameplay/board/mistake_display.h"
 #include "gameplay/board/pen_switch.h"
 #include "gameplay/model/board_row.h"
+#include "gameplay/progress/board_info.h"
 #include "gameplay/progress/board_keeper.h"
+#include "gameplay/progress/more_puzzles.h"
 #include "gameplay/progress/progress.h"
 #include "gameplay/progress/progress_menu.h"
 #include "scenes/keys.h"
+#include "scenes/more_puzzles.h"
 #include "scenes/parts.h"
 #include "scenes/puzzles.h"
 #include "shell/ana_ekran.h"
@@ -46,18 +49,27 @@ void buildMenu(Scene& s, Progress& progress) {
   AnaEkranSc& sc = s.add<AnaEkranSc>(menu);
   sc.sceneToLoadEasy = std::string(kEasyLevel.boardScene);
   sc.sceneToLoadHard = std::string(kHardLevel.boardScene);
-  MenuProgress& mp = s.add<MenuProgress>(s.create("MenuProgress", {}));
+  GameObject& progressObject = s.create("MenuProgress", {});
+  MenuProgress& mp = s.add<MenuProgress>(progressObject);
   mp.progress = &progress;
   const ButtonParts resume = button(
       s, "Continue", "button", Text::Continue, [&mp] { mp.Continue(); }, nullptr, false, 56);
-  // Two columns: the levels with their counts beneath, then the other five.
-  const std::array<ButtonParts, 7> buttons{
+  PuzzleMaker& maker = addMaker(s, progress, progressObject);
+  mp.maker = &maker;
+  // Two columns: the levels with their counts beneath, more puzzles and the daily one with its
+  // streak, then the other five.
+  const std::array<ButtonParts, 9> buttons{
       button(
           s, "LoadTheLevelEasy", "button", Text::Easy, [&sc] { sc.LoadTheLevelEasy(); }, nullptr,
           false, 52),
       button(
           s, "LoadTheLevelHard", "button", Text::Hard, [&sc] { sc.LoadTheLevelHard(); }, nullptr,
           false, 52),
+      button(
+          s, "MorePuzzles", "button", Text::MorePuzzles, [&mp] { mp.MorePuzzles(); }, nullptr,
+          false, 52),
+      button(
+          s, "Daily", "button", Text::Daily, [&mp] { mp.Daily(); }, nullptr, false, 52),
       button(
           s, "Puzzles", "button", Text::Puzzles, [&mp] { mp.Puzzles(); }, nullptr, false, 52),
       button(
@@ -73,13 +85,15 @@ void buildMenu(Scene& s, Progress& progress) {
   };
   GameObject& solvedEasy = label(s, "SolvedEasy", std::string(), 40);
   GameObject& solvedHard = label(s, "SolvedHard", std::string(), 40);
+  GameObject& streak = label(s, "DailyStreak", std::string(), 40);
+  mp.streak = streak.label();
   GameObject& notice = readAloud(s, label(s, "StorageNotice", Text::CannotSave, 40), Role::Text);
   notice.setActive(false);
   mp.continueButton = resume.button;
-  mp.themeButton = buttons[4].button;
-  mp.themeCaption = buttons[4].captionLabel();
-  mp.languageButton = buttons[5].button;
-  mp.languageCaption = buttons[5].captionLabel();
+  mp.themeButton = buttons[6].button;
+  mp.themeCaption = buttons[6].captionLabel();
+  mp.languageButton = buttons[7].button;
+  mp.languageCaption = buttons[7].captionLabel();
   mp.solvedEasy = solvedEasy.label();
   mp.solvedHard = solvedHard.label();
   mp.storageNotice = &notice;
@@ -87,8 +101,10 @@ void buildMenu(Scene& s, Progress& progress) {
   addAdvertising(s, false, true);
 
   const bool resumable = progress.saved().has_value();
-  s.onArrange([&paper, &title, &subtitle, resume, buttons, &solvedEasy, &solvedHard, &notice,
-               resumable](Vec2 area) {
+  GameObject* making = maker.indicator;
+  GameObject* message = s.find("PuzzleMessage");
+  s.onArrange([&paper, &title, &subtitle, resume, buttons, &solvedEasy, &solvedHard, &streak,
+               &notice, making, message, resumable](Vec2 area) {
     const MenuScreen m = menuScreen(area, resumable);
     paper.setRect(wholeArea(area));
     title.setRect(m.title);
@@ -98,6 +114,10 @@ void buildMenu(Scene& s, Progress& progress) {
     for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i].place(m.buttons[i]);
     solvedEasy.setRect(m.solvedEasy);
     solvedHard.setRect(m.solvedHard);
+    streak.setRect(m.streak);
+    // The daily's making and a shared link's trouble say so where the notice would.
+    making->setRect(m.notice);
+    message->setRect(m.notice);
   });
 }
 
@@ -218,9 +238,13 @@ struct BoardObjects {
   GameObject* ust = nullptr;
   GameObject* top = nullptr;
   GameObject* board = nullptr;
-  std::array<ButtonParts, 4> buttons{};
-  ButtonParts undo{}, redo{};
+  std::array<ButtonParts, 5> buttons{};
+  ButtonParts undo{}, redo{}, next{};
   GameObject* clock = nullptr;
+  GameObject* title = nullptr;
+  GameObject* note = nullptr;
+  GameObject* making = nullptr;
+  GameObject* message = nullptr;
   GameObject* penFrame = nullptr;
   PenSwitch* penSwitch = nullptr;
   EdgeRow<GameObject*> tiles;
@@ -243,6 +267,11 @@ struct BoardObjects {
     board->setRect(screen.board);
     for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i].place(screen.buttons[i]);
     clock->setRect(screen.clock);
+    title->setRect(screen.title);
+    next.place(screen.next);
+    note->setRect(screen.note);
+    making->setRect(screen.note);
+    message->setRect(screen.note);
     undo.place(screen.undo);
     redo.place(screen.redo);
 
@@ -329,6 +358,9 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
   controller.ustPanel = o.ust->panelGroup();
   controller.topPanel = o.top->panelGroup();
 
+  BoardInfo& info = s.add<BoardInfo>(*o.board);
+  info.serve(controller);
+  info.progress = &progress;
   o.buttons = {
       button(
           s, "LoadTheGame", "icon-back", Text::Back, [&controller] { controller.LoadTheGame(); },
@@ -340,9 +372,23 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
           s, "SonucGoster", "icon-solution", Text::Solution,
           [&controller] { controller.SonucGoster(); }, o.ust),
       button(
+          s, "Share", "icon-share", Text::Share, [&info] { info.Share(); }, o.ust),
+      button(
           s, "QuitFromApp", "icon-quit", Text::BoardQuit,
           [&controller] { controller.QuitFromApp(); }, o.ust),
   };
+  o.title = &label(s, "BoardTitle", std::string(), 52, o.ust, &Theme::accent);
+  o.next = button(
+      s, "Next", "button", Text::Next, [&info] { info.Next(); }, o.ust, false, 52);
+  o.note = &label(s, "ShareNote", std::string(), 36, o.ust);
+  info.title = o.title->label();
+  info.nextButton = o.next.button;
+  info.note = o.note->label();
+  PuzzleMaker& maker = addMaker(s, progress, *o.board);
+  info.maker = &maker;
+  o.making = maker.indicator;
+  o.message = s.find("PuzzleMessage");
+  s.onRestyle([&info] { info.refresh(); });
 
   HistoryButtons& history = s.add<HistoryButtons>(*o.board);
   history.serve(controller);
@@ -493,8 +539,8 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
 
 // The board scene of a puzzle of no level, or, without one, a way back to the menu.
 void buildFreeBoard(Scene& s, Progress& progress) {
-  if (const Puzzle* puzzle = progress.freePuzzle()) {
-    buildBoard(s, progress, {.level = std::nullopt, .puzzle = puzzle});
+  if (const FreePuzzle* free = progress.freePuzzle()) {
+    buildBoard(s, progress, {.level = std::nullopt, .puzzle = &free->puzzle});
     return;
   }
   GameObject& paper = background(s, "Background", &Theme::paper);
@@ -502,6 +548,7 @@ void buildFreeBoard(Scene& s, Progress& progress) {
   GeriDon& geriDon = s.add<GeriDon>(back);
   const ButtonParts menu =
       button(s, "AnaMenuyeGit", "button", Text::Back, [&geriDon] { geriDon.AnaMenuyeGit(); });
+  addAdvertising(s, false, true);
   s.onArrange([&paper, menu](Vec2 area) {
     paper.setRect(wholeArea(area));
     menu.place(centredAt({area.x / 2, area.y / 2}, kWideButton));
@@ -513,10 +560,18 @@ void buildFreeBoard(Scene& s, Progress& progress) {
 MenuScreen menuScreen(Vec2 area, bool resumable) {
   constexpr float kTitle = 220, kSubtitle = 90, kTitleGap = 110;
   constexpr float kHeading = kTitle + kSubtitle;
-  const float rows =
-      4 * kMenuButton.y + kMenuCount + 3 * kMenuGap + (resumable ? kMenuButton.y + kMenuGap : 0);
+  constexpr int kPairs = 4;
+  const bool upright = platform::isUpright(area);
+  // Five rows of buttons (four pairs and Quit), the Continue button over them while a board is
+  // kept, a line of counts under the first two pairs; sideways the buttons are made lower until
+  // the column fits the screen's height.
+  const float fixed = 2 * kMenuCount + (kPairs + (resumable ? 1 : 0)) * kMenuGap;
+  const float buttonRows = static_cast<float>(kPairs + 1 + (resumable ? 1 : 0));
+  const float room = upright ? kMenuButton.y * buttonRows : area.y - 40 - fixed;
+  const Vec2 size{kMenuButton.x, std::min(kMenuButton.y, room / buttonRows)};
+  const float rows = size.y * buttonRows + fixed;
   Vec2 heading, column;
-  if (platform::isUpright(area)) {
+  if (upright) {
     // The title over the buttons, the whole block in the middle of the space above the banner.
     const float top = std::max(40.0f, (area.y - kBannerStrip - kHeading - kTitleGap - rows) / 2);
     heading = {area.x / 2, top + kHeading / 2};
@@ -531,25 +586,32 @@ MenuScreen menuScreen(Vec2 area, bool resumable) {
   m.subtitle = {heading.x - 450, headingTop + kTitle, 900, kSubtitle};
   m.notice = {heading.x - 450, headingTop + kHeading + 10, 900, kTitleGap - 20};
   float y = column.y - rows / 2;
-  const float wide = 2 * kMenuButton.x + kMenuGap;
+  const float wide = 2 * size.x + kMenuGap;
   if (resumable) {
-    m.resume = {column.x - wide / 2, y, wide, kMenuButton.y};
-    y += kMenuButton.y + kMenuGap;
+    m.resume = {column.x - wide / 2, y, wide, size.y};
+    y += size.y + kMenuGap;
   }
-  for (std::size_t row = 0; row < 3; ++row) {
-    const auto pair = rowOf<2>({column.x, y + kMenuButton.y / 2}, kMenuButton, kMenuGap);
+  for (std::size_t row = 0; row < kPairs; ++row) {
+    const auto pair = rowOf<2>({column.x, y + size.y / 2}, size, kMenuGap);
     m.buttons[2 * row] = pair[0];
     m.buttons[2 * row + 1] = pair[1];
-    y += kMenuButton.y;
-    if (row == 0) {
-      // A little below the buttons, so that the two never touch.
-      m.solvedEasy = {pair[0].x, y + 6, pair[0].w, kMenuCount - 6};
-      m.solvedHard = {pair[1].x, y + 6, pair[1].w, kMenuCount - 6};
+    y += size.y;
+    if (row < 2) {
+      // A little below the buttons, so that the two never touch: the levels' solved counts, then
+      // the daily puzzle's streak.
+      const Rect left{pair[0].x, y + 6, pair[0].w, kMenuCount - 6};
+      const Rect right{pair[1].x, y + 6, pair[1].w, kMenuCount - 6};
+      if (row == 0) {
+        m.solvedEasy = left;
+        m.solvedHard = right;
+      } else {
+        m.streak = right;
+      }
       y += kMenuCount;
     }
     y += kMenuGap;
   }
-  m.buttons[6] = {column.x - kMenuButton.x / 2, y, kMenuButton.x, kMenuButton.y};
+  m.buttons[2 * kPairs] = {column.x - size.x / 2, y, size.x, size.y};
   return m;
 }
 
@@ -558,12 +620,14 @@ BoardScreen boardScreen(Vec2 area) {
   // The border edges' hit areas reach a quarter of a cell beyond the grid: a twentieth of its
   // side on the easy board, less on the hard one. The board takes that much room on each side.
   constexpr float kWithReach = 1.1f;
-  constexpr Vec2 kButton{230, 150};
-  constexpr float kButtonGap = 30;
-  constexpr Vec2 kClock{400, 110};
+  constexpr Vec2 kButton{190, 150};
+  constexpr float kButtonGap = 20;
+  // The clock's row: the board's title on its left, Next (once solved) on its right.
+  constexpr Vec2 kClock{360, 130};
+  constexpr float kNextWidth = 300, kTitleLine = 70;
   constexpr float kControlHeight = 170, kUndoWidth = 220, kPenWidth = 460;
   constexpr Vec2 kClose{400, 170};
-  constexpr float kButtonRow = 4 * kButton.x + 3 * kButtonGap;
+  constexpr float kButtonRow = 5 * kButton.x + 4 * kButtonGap;
   constexpr float kButtonPairs = 2 * kButton.x + kButtonGap;
   BoardScreen b;
   if (platform::isUpright(area)) {
@@ -575,9 +639,13 @@ BoardScreen boardScreen(Vec2 area) {
     const float gap = (area.y - kFixed - side * kWithReach) / 4;
     const float middle = area.x / 2;
     float y = kTop;
-    b.buttons = rowOf<4>({middle, y + kButton.y / 2}, kButton, kButtonGap);
-    y += kButton.y + gap;
+    b.buttons = rowOf<5>({middle, y + kButton.y / 2}, kButton, kButtonGap);
+    y += kButton.y;
+    b.note = {kScreenEdge, y + 4, area.x - 2 * kScreenEdge, gap - 8};
+    y += gap;
     b.clock = {middle - kClock.x / 2, y, kClock.x, kClock.y};
+    b.title = {kScreenEdge, y, middle - kClock.x / 2 - 2 * kScreenEdge, kClock.y};
+    b.next = {middle + kClock.x / 2 + kScreenEdge, y, kNextWidth, kClock.y};
     y += kClock.y + gap + reach;
     b.board = {middle - side / 2, y, side, side};
     y += side + reach + gap;
@@ -589,8 +657,9 @@ BoardScreen boardScreen(Vec2 area) {
     b.closeSolution = {middle - kClose.x / 2, y, kClose.x, kClose.y};
     return b;
   }
-  // Sideways: the board on the left as high as the screen allows, the rest in a column beside it;
-  // the buttons in one row when the column is wide enough for it, else two by two.
+  // Sideways: the board on the left as high as the screen allows, the rest in a column beside it:
+  // the title, the buttons in one row when the column is wide enough for it (else two by two),
+  // the clock with Next beside it, the pen switch, undo and redo.
   const float side = std::min((area.y - 2 * kScreenEdge) / kWithReach,
                               (area.x - 2 * kScreenEdge - kMargin - kButtonPairs) / kWithReach);
   const float reach = side * (kWithReach - 1) / 2;
@@ -599,18 +668,25 @@ BoardScreen boardScreen(Vec2 area) {
   const float left = (area.x - side * kWithReach - kMargin - column) / 2 + reach;
   b.board = {left, (area.y - side) / 2, side, side};
   const float middle = left + side + reach + kMargin + column / 2;
-  const float buttons = oneRow ? kButton.y : 2 * kButton.y + kButtonGap;
-  const float gap = (area.y - buttons - kClock.y - 2 * kControlHeight) / 5;
+  const float buttons = oneRow ? kButton.y : 3 * kButton.y + 2 * kButtonGap;
+  const float gap =
+      std::max(8.0f, (area.y - kTitleLine - buttons - kClock.y - 2 * kControlHeight) / 6);
   float y = gap;
+  b.title = {middle - column / 2, y, column, kTitleLine};
+  b.note = b.title;
+  y += kTitleLine + gap;
   if (oneRow) {
-    b.buttons = rowOf<4>({middle, y + kButton.y / 2}, kButton, kButtonGap);
+    b.buttons = rowOf<5>({middle, y + kButton.y / 2}, kButton, kButtonGap);
   } else {
-    const auto upper = rowOf<2>({middle, y + kButton.y / 2}, kButton, kButtonGap);
-    const auto lower = rowOf<2>({middle, y + kButton.y * 1.5f + kButtonGap}, kButton, kButtonGap);
-    b.buttons = {upper[0], upper[1], lower[0], lower[1]};
+    const auto first = rowOf<2>({middle, y + kButton.y / 2}, kButton, kButtonGap);
+    const auto second = rowOf<2>({middle, y + kButton.y * 1.5f + kButtonGap}, kButton, kButtonGap);
+    const Rect third = centredAt({middle, y + kButton.y * 2.5f + 2 * kButtonGap}, kButton);
+    b.buttons = {first[0], first[1], second[0], second[1], third};
   }
   y += buttons + gap;
-  b.clock = {middle - kClock.x / 2, y, kClock.x, kClock.y};
+  const float clockRow = kClock.x + kButtonGap + std::min(kNextWidth, column - kClock.x);
+  b.clock = {middle - clockRow / 2, y, kClock.x, kClock.y};
+  b.next = {b.clock.x + kClock.x + kButtonGap, y, clockRow - kClock.x - kButtonGap, kClock.y};
   y += kClock.y + gap;
   b.pen = {middle - kPenWidth / 2, y, kPenWidth, kControlHeight};
   y += kControlHeight + gap;
@@ -628,6 +704,7 @@ void registerAll(platform::Application& app) {
   const auto progress = std::make_shared<Progress>(app);
   app.addStateReport("records", [progress] { return progress->recordsJson(); });
   app.addStateReport("saved", [progress] { return progress->savedJson(); });
+  app.addStateReport("puzzle", [progress] { return progress->puzzleJson(); });
   app.registerScene(std::string(kMenuScene), [progress](Scene& s) { buildMenu(s, *progress); });
   app.registerScene(std::string(kInfoScene), buildInfo);
   app.registerScene(std::string(kPuzzlesScene),
@@ -636,6 +713,8 @@ void registerAll(platform::Application& app) {
     app.registerScene(std::string(levelTable(level).boardScene),
                       [progress, level](Scene& s) { buildBoard(s, *progress, {.level = level}); });
   }
+  app.registerScene(std::string(kMorePuzzlesScene),
+                    [progress](Scene& s) { buildMorePuzzles(s, *progress); });
   app.registerScene(std::string(kFreeBoardScene),
                     [progress](Scene& s) { buildFreeBoard(s, *progress); });
 }

@@ -44,23 +44,26 @@ inline constexpr float kBannerStrip = 170;
 struct MenuScreen {
   platform::Rect title, subtitle, notice;
   platform::Rect resume;
-  // LoadTheLevelEasy, LoadTheLevelHard, Puzzles, LoadInfoPage, Theme, Language, QuitFromApp.
-  std::array<platform::Rect, 7> buttons;
-  platform::Rect solvedEasy, solvedHard;
+  // LoadTheLevelEasy, LoadTheLevelHard, MorePuzzles, Daily, Puzzles, LoadInfoPage, Theme, Language,
+  // QuitFromApp.
+  std::array<platform::Rect, 9> buttons;
+  platform::Rect solvedEasy, solvedHard, streak;
 };
 MenuScreen menuScreen(platform::Vec2 area, bool resumable);
 
-// Where the parts of a board screen sit in a reference area of `area` units. Upright: the four
-// buttons across the top, the clock, the board, then undo, the pen switch and redo in one row,
-// above the banner's strip; the space left over goes evenly between them. Sideways: the board takes
-// the height, with the buttons, clock, pen switch and undo and redo in a column beside it. A
-// tablet's wider area gives the board more room.
+// Where the parts of a board screen sit in a reference area of `area` units. Upright: the five
+// buttons across the top, the clock between the title and Next, the board, then undo, the pen
+// switch and redo in one row, above the banner's strip; the space left over goes evenly between
+// them. Sideways: the board takes the height, with the buttons, clock, pen switch and undo and redo
+// in a column beside it. A tablet's wider area gives the board more room.
 struct BoardScreen {
   // The grid's square: the corner dots lie on its corners.
   platform::Rect board;
-  // LoadTheGame, YenidenAc, SonucGoster, QuitFromApp.
-  std::array<platform::Rect, 4> buttons;
+  // LoadTheGame, YenidenAc, SonucGoster, Share, QuitFromApp.
+  std::array<platform::Rect, 5> buttons;
   platform::Rect clock;
+  // The board's title and Next beside the clock, and the note of what Share did.
+  platform::Rect title, next, note;
   platform::Rect undo, pen, redo;
   // SonucGosterKapat, while the solution picture lies over the board.
   platform::Rect closeSolution;

@@ -63,6 +63,45 @@ constexpr Entry kTexts[] = {
     {Text::SpokenTileBest, "{} puzzle {}, solved, best {}", "{} bulmaca {}, çözüldü, en iyi {}"},
     {Text::SpokenTileSolved, "{} puzzle {}, solved", "{} bulmaca {}, çözüldü"},
     {Text::SpokenTileUnsolved, "{} puzzle {}, not solved", "{} bulmaca {}, çözülmedi"},
+    {Text::MorePuzzles, "More puzzles", "Daha çok bulmaca"},
+    {Text::Daily, "Daily puzzle", "Günün bulmacası"},
+    {Text::Streak, "Streak: {} days", "Seri: {} gün"},
+    {Text::OneDayStreak, "Streak: 1 day", "Seri: 1 gün"},
+    {Text::SizeHeading, "Size", "Boyut"},
+    {Text::DifficultyHeading, "Difficulty", "Zorluk"},
+    {Text::DiffEasy, "Easy", "Kolay"},
+    {Text::DiffNormal, "Normal", "Orta"},
+    {Text::DiffHard, "Hard", "Zor"},
+    {Text::DiffExpert, "Expert", "Uzman"},
+    {Text::ChosenOption, "✓ {}", "✓ {}"},
+    {Text::BoardTitleEasy, "Easy {}", "Kolay {}"},
+    {Text::BoardTitleHard, "Hard {}", "Zor {}"},
+    {Text::BoardTitleGenerated, "{} {}", "{} {}"},
+    {Text::BoardTitleDaily, "Daily {}", "Günün bulmacası {}"},
+    {Text::BoardTitleLink, "Shared {}", "Paylaşılan {}"},
+    {Text::MonthJan, "Jan", "Oca"},
+    {Text::MonthFeb, "Feb", "Şub"},
+    {Text::MonthMar, "Mar", "Mar"},
+    {Text::MonthApr, "Apr", "Nis"},
+    {Text::MonthMay, "May", "May"},
+    {Text::MonthJun, "Jun", "Haz"},
+    {Text::MonthJul, "Jul", "Tem"},
+    {Text::MonthAug, "Aug", "Ağu"},
+    {Text::MonthSep, "Sep", "Eyl"},
+    {Text::MonthOct, "Oct", "Eki"},
+    {Text::MonthNov, "Nov", "Kas"},
+    {Text::MonthDec, "Dec", "Ara"},
+    {Text::Next, "Next", "Sonraki"},
+    {Text::Share, "Share", "Paylaş"},
+    {Text::SharedSheet, "Shared", "Paylaşıldı"},
+    {Text::SharedClipboard, "Link copied", "Bağlantı kopyalandı"},
+    {Text::MakingPuzzle, "Making a puzzle…", "Bulmaca hazırlanıyor…"},
+    {Text::MakeFailed, "No puzzle could be made; try again", "Bulmaca hazırlanamadı; yeniden dene"},
+    {Text::LinkUnreadable, "This link is not a puzzle Halka can play",
+     "Bu bağlantı Halka'nın oynayabileceği bir bulmaca değil"},
+    {Text::LinkNoSolution, "This puzzle has no solution", "Bu bulmacanın çözümü yok"},
+    {Text::LinkManySolutions, "This puzzle has more than one solution",
+     "Bu bulmacanın birden çok çözümü var"},
     {Text::SpokenLevelEasy, "Easy", "Kolay"},
     {Text::SpokenLevelHard, "Hard", "Zor"},
     {Text::SpokenBoard, "{} puzzle {}, {} by {}", "{} bulmaca {}, {} × {}"},
@@ -157,6 +196,16 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
   }
   out += pattern.substr(at);
   return out;
+}
+
+Text difficultyText(int difficulty) {
+  if (difficulty < 0 || difficulty > 3) difficulty = 0;
+  return static_cast<Text>(static_cast<int>(Text::DiffEasy) + difficulty);
+}
+
+Text monthText(int month) {
+  if (month < 1 || month > 12) month = 1;
+  return static_cast<Text>(static_cast<int>(Text::MonthJan) + month - 1);
 }
 
 Text themeText(platform::ThemeChoice choice) {

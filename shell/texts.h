@@ -63,6 +63,44 @@ enum class Text : unsigned char {
   SpokenTileBest,    // "{} puzzle {}, solved, best {}": a level, the puzzle's number, a time
   SpokenTileSolved,  // "{} puzzle {}, solved": solved, but only after the solution was shown
   SpokenTileUnsolved,
+  // Puzzles beyond the catalogue.
+  MorePuzzles,  // the menu's button and the scene's title
+  Daily,        // the menu's button for the daily puzzle
+  Streak,       // "Streak: {} days": consecutive days of the daily solved
+  OneDayStreak,
+  SizeHeading,
+  DifficultyHeading,
+  DiffEasy,
+  DiffNormal,
+  DiffHard,
+  DiffExpert,
+  ChosenOption,    // "✓ {}": the chosen size or difficulty
+  BoardTitleEasy,  // "Easy {}": the catalogue puzzle's number
+  BoardTitleHard,
+  BoardTitleGenerated,  // "{} {}": the size ("7×7") and the difficulty
+  BoardTitleDaily,      // "Daily {}": the date ("25 Dec")
+  BoardTitleLink,       // "Shared {}": the size
+  MonthJan,             // the months' short names, January first
+  MonthFeb,
+  MonthMar,
+  MonthApr,
+  MonthMay,
+  MonthJun,
+  MonthJul,
+  MonthAug,
+  MonthSep,
+  MonthOct,
+  MonthNov,
+  MonthDec,
+  Next,
+  Share,
+  SharedSheet,  // what a share did: the system's sheet, the clipboard
+  SharedClipboard,
+  MakingPuzzle,  // shown while a puzzle is being made
+  MakeFailed,
+  LinkUnreadable,  // a link that names no puzzle this game plays
+  LinkNoSolution,
+  LinkManySolutions,
   // What a screen reader hears of a board. Blanks: "{}" in order, "{0}" "{1}" by number.
   SpokenLevelEasy,
   SpokenLevelHard,
@@ -117,6 +155,10 @@ std::string_view text(platform::Language language, Text id);
 // by value N, so that a language can put the values in its own order; blanks past the values stay
 // as they are.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// The caption of a difficulty (0 Easy … 3 Expert), and the short name of a month (1 … 12).
+Text difficultyText(int difficulty);
+Text monthText(int month);
 
 // The theme button's caption for a choice.
 Text themeText(platform::ThemeChoice choice);

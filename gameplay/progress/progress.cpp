@@ -1,6 +1,7 @@
 #include "gameplay/progress/progress.h"
 
 #include "gameplay/board/board_controller.h"
+#include "gameplay/progress/board_info.h"
 
 namespace halka {
 
@@ -101,10 +102,14 @@ std::optional<SavedBoard> Progress::takeRestore(Level level, int puzzle) {
   return saved_;
 }
 
-void Progress::playPuzzle(Puzzle puzzle) {
+void Progress::playFree(FreePuzzle puzzle) {
   restoreRequested_ = false;
   free_ = std::move(puzzle);
   app_.loadScene(kFreeBoardScene);
+}
+
+std::string Progress::puzzleJson() const {
+  return current_ ? current_->puzzleJson() : "null";
 }
 
 std::string Progress::recordsJson() const {

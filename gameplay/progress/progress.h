@@ -19,12 +19,14 @@
 #include <string_view>
 
 #include "gameplay/model/level.h"
-#include "gameplay/model/puzzle.h"
+#include "gameplay/progress/free_puzzle.h"
 #include "gameplay/progress/records.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/core/application.h"
 
 namespace halka {
+
+class BoardInfo;
 
 inline constexpr std::string_view kPuzzlesScene = "Puzzles";
 // The board of a puzzle of no level (generated, daily, shared).
@@ -66,8 +68,18 @@ class Progress {
 
   // Plays `puzzle`, of no level, on the free board scene; it stays the free board's puzzle (replay
   // plays it again) until another is played.
-  void playPuzzle(Puzzle puzzle);
-  const Puzzle* freePuzzle() const { return free_ ? &*free_ : nullptr; }
+  void playFree(FreePuzzle puzzle);
+  const FreePuzzle* freePuzzle() const { return free_ ? &*free_ : nullptr; }
+  // The size and difficulty of the next generated puzzle, as MorePuzzles last chose them.
+  GeneratedChoice& generatedChoice() { return choice_; }
+
+  // The board on screen, for the state dump's "puzzle": a board's info tells it when it starts
+  // (`now`) and when it ends (`gone`, which is forgotten only if it is still the one shown).
+  void showing(const BoardInfo* now, const BoardInfo* gone) {
+    if (now || current_ == gone) current_ = now;
+  }
+  // The state dump's "puzzle": the board on screen's puzzle, or null.
+  std::string puzzleJson() const;
 
   // The state dump's "records": {"easy": {"0": {"solved": true, "best": 42, "solves": 1}, …},
   // "hard": {…}}, solved puzzles only, best null when none; and "saved": {"level": "easy",
@@ -82,7 +94,9 @@ class Progress {
   Records records_;
   std::optional<SavedBoard> saved_;
   bool restoreRequested_ = false;
-  std::optional<Puzzle> free_;
+  std::optional<FreePuzzle> free_;
+  GeneratedChoice choice_;
+  const BoardInfo* current_ = nullptr;
   bool storageNoticeGiven_ = false;
 };
 

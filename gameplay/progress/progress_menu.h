@@ -13,7 +13,9 @@
 
 #include <string>
 
+#include "gameplay/progress/more_puzzles.h"
 #include "gameplay/progress/progress.h"
+#include "gameplay/progress/puzzle_maker.h"
 #include "shell/texts.h"
 
 namespace halka {
@@ -31,13 +33,25 @@ class MenuProgress final : public platform::Behaviour {
   platform::Label* solvedEasy = nullptr;
   platform::Label* solvedHard = nullptr;
   platform::GameObject* storageNotice = nullptr;
+  // The daily puzzle's streak, and the maker of the daily and of a shared link the run started
+  // with.
+  platform::Label* streak = nullptr;
+  PuzzleMaker* maker = nullptr;
 
-  void Start() override { tellStorage(); }
+  void Start() override {
+    tellStorage();
+    if (auto link = app().takeStartLink(); link && maker) maker->open(*link);
+  }
 
   void Continue() {
     if (progress) progress->continueSaved();
   }
   void Puzzles() { app().loadScene(kPuzzlesScene); }
+  void MorePuzzles() { app().loadScene(kMorePuzzlesScene); }
+  // Today's daily puzzle, made and played.
+  void Daily() {
+    if (maker) maker->makeDaily(app().today());
+  }
   void NextTheme() {
     if (!progress) return;
     progress->chooseTheme(platform::nextThemeChoice(app().themeChoice()));

@@ -275,8 +275,8 @@ TEST(KeyboardPlay, PenSolutionPanelAndTheWaysBack) {
   EXPECT_EQ(game.sprite("a12KP"), "cross");
   EXPECT_EQ(lastSaid(game), "top of row A, column 1: cross");
 
-  // Shift+Tab from the board: the solution button, which Enter presses.
-  press(game, "Shift+Tab Shift+Tab");
+  // Shift+Tab from the board: Quit, Share, then the solution button, which Enter presses.
+  press(game, "Shift+Tab Shift+Tab Shift+Tab");
   ASSERT_EQ(focus(game), "SonucGoster");
   press(game, "Enter");
   EXPECT_TRUE(game.object("cozumPanel").panelGroup()->shown());
@@ -292,8 +292,8 @@ TEST(KeyboardPlay, PenSolutionPanelAndTheWaysBack) {
   EXPECT_EQ(game.app.scene()->name(), "AnaEkran");
   press(game, "Escape");
   EXPECT_EQ(game.app.scene()->name(), "AnaEkran") << "the menu has no way back";
-  // Continue (the board played is kept), Easy, Hard, Puzzles, How to play.
-  press(game, "Tab Tab Tab Tab Enter");
+  // Continue (the board played is kept), Easy, Hard, More puzzles, Daily, Puzzles, How to play.
+  press(game, "Tab Tab Tab Tab Tab Tab Enter");
   EXPECT_EQ(game.app.scene()->name(), "Info");
   press(game, "Escape");
   EXPECT_EQ(game.app.scene()->name(), "AnaEkran");
@@ -311,16 +311,16 @@ std::vector<std::string> buttons(Game& game) {
 TEST(KeyboardPlay, EveryScreensButtonsInReadingOrder) {
   Game game;
   game.load("AnaEkran");
-  EXPECT_EQ(buttons(game),
-            (std::vector<std::string>{"Easy 5×5", "Hard 6×6", "Puzzles", "How to play",
-                                      "Theme: system", "Language: system", "Quit"}));
+  EXPECT_EQ(buttons(game), (std::vector<std::string>{"Easy 5×5", "Hard 6×6", "More puzzles",
+                                                     "Daily puzzle", "Puzzles", "How to play",
+                                                     "Theme: system", "Language: system", "Quit"}));
   EXPECT_EQ(lastSaid(game), "Halka");
   game.load("Info");
   EXPECT_EQ(buttons(game), (std::vector<std::string>{"Play", "Back"}));
   EXPECT_EQ(lastSaid(game), "How to play");
   startBoard(game, Level::Hard);
   EXPECT_EQ(buttons(game),
-            (std::vector<std::string>{"Back", "Replay", "Solution", "Quit",
+            (std::vector<std::string>{"Back", "Replay", "Solution", "Share", "Quit",
                                       "top of row A, column 1: blank", "Pen: line"}));
   EXPECT_EQ(lastSaid(game), "Hard puzzle 1, 6 by 6");
   game.tap("SonucGoster");
@@ -538,17 +538,17 @@ TEST(MirrorFeed, TheWholeScreenFirstThenOnlyWhatChanged) {
   const json first = json::parse(feed.next());
   EXPECT_EQ(first.at("full"), true);
   const std::vector<std::string> nodes = ids(first);
-  ASSERT_EQ(nodes.size(), 4u + 1u + 60u + 25u + 3u) << ::testing::PrintToString(nodes);
-  EXPECT_EQ(std::vector<std::string>(nodes.begin(), nodes.begin() + 8),
-            (std::vector<std::string>{"LoadTheGame", "YenidenAc", "SonucGoster", "QuitFromApp",
-                                      "Board", "a12KP", "a22KP", "a32KP"}));
+  ASSERT_EQ(nodes.size(), 5u + 1u + 60u + 25u + 3u) << ::testing::PrintToString(nodes);
+  EXPECT_EQ(std::vector<std::string>(nodes.begin(), nodes.begin() + 9),
+            (std::vector<std::string>{"LoadTheGame", "YenidenAc", "SonucGoster", "Share",
+                                      "QuitFromApp", "Board", "a12KP", "a22KP", "a32KP"}));
   EXPECT_EQ(std::vector<std::string>(nodes.end() - 3, nodes.end()),
             (std::vector<std::string>{"Undo", "Pen", "Redo"}));
-  const json& grid = first.at("nodes")[4];
+  const json& grid = first.at("nodes")[5];
   EXPECT_EQ(grid.at("role"), "grid");
   EXPECT_EQ(grid.at("rows"), 11);
   EXPECT_EQ(grid.at("columns"), 11);
-  const json& a1 = first.at("nodes")[4 + 1 + 5 + 1];
+  const json& a1 = first.at("nodes")[5 + 1 + 5 + 1];
   EXPECT_EQ(a1.at("id"), "a1IF");
   EXPECT_EQ(a1.at("focusable"), false);
   EXPECT_EQ(first.at("focus"), "a12KP");

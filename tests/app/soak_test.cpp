@@ -28,7 +28,9 @@
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/edge_tile.h"
 #include "gameplay/model/mistakes.h"
+#include "gameplay/progress/more_puzzles.h"
 #include "gameplay/progress/puzzle_list.h"
+#include "gameplay/progress/puzzle_maker.h"
 #include "gameplay/progress/saved_board.h"
 #include "platform/ads/local_ad_service.h"
 #include "platform/core/application.h"
@@ -59,8 +61,8 @@ constexpr int kWarmUpEvents = 10'000;
 constexpr int kMemoryCheckEvery = 10'000;
 constexpr std::size_t kMemorySlack = 1 << 20;
 
-constexpr std::array<std::string_view, 5> kSceneNames{"AnaEkran", "SampleScene", "SampleSceneHard",
-                                                      "Info", "Puzzles"};
+constexpr std::array<std::string_view, 7> kSceneNames{
+    "AnaEkran", "SampleScene", "SampleSceneHard", "Info", "Puzzles", "MorePuzzles", "BoardScene"};
 
 // A celebration instantiates 2 + 2 particle effects at once and 11 × 2 more within 0.1 s; each
 // lives 1.5 s. The bravo panel blocks every tap for the 2 s the celebration lasts, so a board can
@@ -324,6 +326,14 @@ void Soak::checkSceneStart() {
     EXPECT_EQ(count<PuzzleList>(), 1);
     EXPECT_EQ(count<ReklamScBanner>(), 1);
     EXPECT_EQ(count<ReklamSc>(), 0);
+  } else if (name == "MorePuzzles") {
+    EXPECT_EQ(count<MorePuzzles>(), 1);
+    EXPECT_EQ(count<PuzzleMaker>(), 1);
+    EXPECT_EQ(count<ReklamScBanner>(), 1);
+  } else if (name == "BoardScene") {
+    // A board of a puzzle made for it, or (loaded without one) the way back.
+    EXPECT_EQ(count<BoardControllerBase>() + count<GeriDon>(), 1);
+    EXPECT_EQ(count<BaslangicSc>() + count<BaslangicScHard>(), 0);
   } else if (onBoard(Level::Easy)) {
     checkBoardStart<Level::Easy>();
   } else {
@@ -484,6 +494,17 @@ void Soak::checkpoint(bool thorough) {
   }
   if (onBoard(Level::Easy)) checkBoard<Level::Easy>(thorough);
   if (onBoard(Level::Hard)) checkBoard<Level::Hard>(thorough);
+  if (const BoardControllerBase* free = app_->FindSingle<BoardControllerBase>(); free && thorough) {
+    // A board of no level: its marks are its tiles' pictures, its mistakes the rule's.
+    const Board& board = free->board();
+    std::vector<Mark> marks;
+    for (EdgeIndex e = 0; e < board.edgeCount(); ++e) {
+      const platform::Sprite* m = free->kenarlar[e]->image()->sprite();
+      marks.push_back(free->markOf(m));
+      EXPECT_EQ(m, free->pictureOf(board.mark(e)));
+    }
+    EXPECT_EQ(board.mistakes(), findMistakes(board.geometry(), marks, board.state().clues.span()));
+  }
   if (name == "Info") {
     ASSERT_NE(app_->FindSingle<ReklamSc>(), nullptr);
   }

@@ -572,7 +572,9 @@ TEST(FreeBoard, AnySizePlaysTheSameWay) {
     Game game;
     game.load("AnaEkran");
     const Puzzle puzzle = blockPuzzle(n, 2);
-    game.single<MenuProgress>().progress->playPuzzle(puzzle);
+    FreePuzzle free;
+    free.puzzle = puzzle;
+    game.single<MenuProgress>().progress->playFree(free);
     game.frame();
     ASSERT_EQ(game.app.scene()->name(), "BoardScene");
     const BoardGeometry& g = geometryOf(n);

@@ -512,6 +512,14 @@ void expectColours(const Frame& frame, const std::vector<Probe>& probes) {
   }
 }
 
+// The point `at` of an icon's own 230 × 150 drawing, as the button `button` (screen pixels) shows
+// it: scaled to fit, centred.
+platform::Vec2 iconPoint(Rect button, platform::Vec2 at) {
+  const float k = std::min(button.w / 230, button.h / 150);
+  return {button.x + (button.w - 230 * k) / 2 + at.x * k,
+          button.y + (button.h - 150 * k) / 2 + at.y * k};
+}
+
 // Texts are read by their glyphs' solid insides: pixels of exactly the text's colour.
 struct TextProbe {
   const char* what;
@@ -543,14 +551,14 @@ TEST(ScreenColours, AreTheLightPalettes) {
   const Rect back = screenRect(game, "LoadTheGame");
   expectColours(snapshot(game),
                 {
-                    {"paper", {100, 300}, kPaper, 0},
+                    {"paper", {10, 10}, kPaper, 0},
                     {"line", screenRect(game, "b32KP").centre(), kInk, 0},
                     {"dot", screenRect(game, "dotB3").centre(), kInk, 0},
                     {"blank edge", screenRect(game, "b52KP").centre(), {236, 234, 227, 255}, 2},
                     {"cross", screenRect(game, "Pen").centre(), {194, 59, 59, 255}, 0},
                     {"icon face", {back.x + 15, back.y + 75}, kFace, 0},
                     {"icon outline", {back.x + 3, back.y + 75}, kAccent, 0},
-                    {"icon glyph", {back.x + 115, back.y + 40}, kAccent, 0},
+                    {"icon glyph", iconPoint(back, {115, 40}), kAccent, 0},
                 });
   const int clue = 1;  // a cell of puzzle 0 with a clue
   ASSERT_FALSE(testing::clues(Level::Easy, 0)[clue].empty());
@@ -564,7 +572,7 @@ TEST(ScreenColours, AreTheLightPalettes) {
   testing::startBoard(game, Level::Easy);
   testing::solve(game, Level::Easy);
   const Frame solved = snapshot(game);
-  expectColours(solved, {{"celebration veil", {100, 300}, {253, 253, 251, 255}, 1}});
+  expectColours(solved, {{"celebration veil", {10, 10}, {253, 253, 251, 255}, 1}});
   expectTexts(solved, {{"solved", screenRect(game, "BravoText"), kAccent}});
   game.wait(2.1f);
   expectTexts(snapshot(game), {{"finished clock", screenRect(game, "gecenZaman"), {255, 0, 0}}});
@@ -635,12 +643,12 @@ TEST(ScreenColours, FollowAnotherTheme) {
   expectColours(
       snapshot(game, "easy-board-other-theme"),
       {
-          {"paper", game.app.layout().toScreen(platform::Vec2{100, 300}), rgba(theme.paper), 0},
+          {"paper", game.app.layout().toScreen(platform::Vec2{10, 10}), rgba(theme.paper), 0},
           {"line", screenRect(game, "b32KP").centre(), rgba(theme.line), 0},
           {"dot", screenRect(game, "dotB3").centre(), rgba(theme.dot), 0},
           {"cross", screenRect(game, "Pen").centre(), rgba(theme.cross), 0},
           {"icon face", {back.x + 15 * s, back.y + 75 * s}, rgba(theme.buttonFace), 0},
-          {"icon glyph", {back.x + 115 * s, back.y + 40 * s}, rgba(theme.accent), 0},
+          {"icon glyph", iconPoint(back, {115, 40}), rgba(theme.accent), 0},
           {"paper at the edge", {2, 540}, rgba(theme.paper), 0},
       });
 }

@@ -374,9 +374,9 @@ TEST_F(Window, KeysAlonePlayAnEdgeGoBackAndQuit) {
     return !board;
   })) << log();
   ASSERT_TRUE(press("Escape"));
-  // Continue (the board with its line is kept), Easy, Hard, Puzzles, How to play, Theme,
-  // Language, Quit: the menu's quit empties the settings and ends the run.
-  for (int i = 0; i < 7; ++i) ASSERT_TRUE(press("Tab"));
+  // Continue (the board with its line is kept), Easy, Hard, More puzzles, Daily, Puzzles, How to
+  // play, Theme, Language, Quit: the menu's quit empties the settings and ends the run.
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(press("Tab"));
   ASSERT_TRUE(press("Return"));
   const std::optional<int> status = waitFor(halka_, kStepTimeout);
   ASSERT_TRUE(status) << "still running after Enter on Quit\n" << log();

@@ -19,8 +19,11 @@ using platform::Language;
 using testing::Game;
 
 TEST(Texts, EveryTextHasBothLanguagesAndOnlyNamesAreTheSameInBoth) {
-  // The game's name and a symbol need no translation.
-  const std::set<Text> shared = {Text::MenuTitle, Text::PuzzleSolvedMark};
+  // The game's name, a symbol and two blanks need no translation, and two months' short names are
+  // the same in both.
+  const std::set<Text> shared = {Text::MenuTitle,    Text::PuzzleSolvedMark,
+                                 Text::ChosenOption, Text::BoardTitleGenerated,
+                                 Text::MonthMar,     Text::MonthMay};
   for (int i = 0; i < static_cast<int>(Text::Count); ++i) {
     const auto id = static_cast<Text>(i);
     const std::string_view english = text(Language::English, id);
