@@ -477,6 +477,7 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
   }
   o.mistakes = &s.add<MistakeDisplay>(*o.board);
   o.mistakes->serve(controller);
+  o.mistakes->dimDoneClues = progress.dimDoneClues();
   o.mistakes->dots = o.dots;
   o.mistakes->clueFields = o.clues;
 
@@ -527,12 +528,10 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
   addAdvertising(s, true, true);
 
   // Last, so that its Start follows the game start and the clock's.
-  if (kind.level) {
-    BoardKeeper& keeper = s.add<BoardKeeper>(*o.board);
-    keeper.serve(controller, clock);
-    keeper.progress = &progress;
-    keeper.bravoTime = o.bravoTime->label();
-  }
+  BoardKeeper& keeper = s.add<BoardKeeper>(*o.board);
+  keeper.serve(controller, clock);
+  keeper.progress = &progress;
+  keeper.bravoTime = o.bravoTime->label();
 
   s.onArrange([objects](Vec2 area) { objects->arrange(area); });
 }

@@ -49,7 +49,10 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
 
   void Start() override {
     if (!board_ || !progress) return;
-    if (const auto saved = progress->takeRestore(board_->level(), board_->puzzleIndex())) {
+    const FreePuzzle* free = board_->levelRow() ? nullptr : progress->freePuzzle();
+    if (!board_->levelRow() && !free) return;
+    if (const auto saved = free ? progress->takeRestore(*free)
+                                : progress->takeRestore(board_->level(), board_->puzzleIndex())) {
       restore(*saved);
     }
   }
@@ -92,6 +95,11 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
                     .puzzle = board_->puzzleIndex(),
                     .elapsed = clock_ ? clock_->elapsed() : 0,
                     .solutionShown = board.state().solutionShown};
+    if (!board_->levelRow()) {
+      const FreePuzzle* free = progress->freePuzzle();
+      if (!free) return;
+      kept.free = *free;
+    }
     for (EdgeIndex e = 0; e < board.edgeCount(); ++e) kept.marks[e] = board.mark(e);
     progress->saveBoard(kept);
   }
@@ -114,7 +122,11 @@ inline void BoardKeeper::solved() {
     const bool shown = board_->board().state().solutionShown;
     const std::optional<std::int32_t> seconds =
         shown || !clock_ ? std::nullopt : std::optional<std::int32_t>(shownSeconds(clock_->t));
-    newBest_ = progress->recordSolve(board_->level(), board_->puzzleIndex(), seconds);
+    if (board_->levelRow()) {
+      newBest_ = progress->recordSolve(board_->level(), board_->puzzleIndex(), seconds);
+    } else if (const FreePuzzle* free = progress->freePuzzle()) {
+      newBest_ = progress->recordFreeSolve(*free, seconds);
+    }
   }
   if (!bravoTime || !clock_ || !clock_->gecenZaman) return;
   const platform::Language language = app().language();

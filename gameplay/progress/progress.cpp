@@ -51,11 +51,31 @@ Progress::Progress(platform::Application& app) : app_(app) {
 bool Progress::recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds) {
   const bool best = records_.addSolve(level, puzzle, seconds);
   keepRecords();
-  if (saved_) {
-    saved_.reset();
-    app_.board().write({});
-  }
+  forgetSaved();
   return best;
+}
+
+bool Progress::recordFreeSolve(const FreePuzzle& puzzle, std::optional<std::int32_t> seconds) {
+  bool best = false;
+  if (puzzle.source == PuzzleSource::Daily) {
+    best = records_.addDailySolve(puzzle.date, seconds);
+  } else if (puzzle.source == PuzzleSource::Generated && puzzle.difficulty) {
+    best = records_.addGeneratedSolve(puzzle.puzzle.cellsPerSide, *puzzle.difficulty, seconds);
+  }
+  keepRecords();
+  forgetSaved();
+  return best;
+}
+
+void Progress::setDimDoneClues(bool on) {
+  records_.dimDoneClues = on;
+  keepRecords();
+}
+
+void Progress::forgetSaved() {
+  if (!saved_) return;
+  saved_.reset();
+  app_.board().write({});
 }
 
 void Progress::chooseTheme(platform::ThemeChoice choice) {
@@ -90,13 +110,24 @@ void Progress::play(Level level, int puzzle) {
 
 void Progress::continueSaved() {
   if (!saved_) return;
-  play(saved_->level, saved_->puzzle);
+  if (saved_->free) {
+    playFree(*saved_->free);
+  } else {
+    play(saved_->level, saved_->puzzle);
+  }
   restoreRequested_ = true;
 }
 
+std::optional<SavedBoard> Progress::takeRestore(const FreePuzzle& puzzle) {
+  const bool wanted = restoreRequested_ && saved_ && saved_->free && *saved_->free == puzzle;
+  restoreRequested_ = false;
+  if (!wanted) return std::nullopt;
+  return saved_;
+}
+
 std::optional<SavedBoard> Progress::takeRestore(Level level, int puzzle) {
-  const bool wanted =
-      restoreRequested_ && saved_ && saved_->level == level && saved_->puzzle == puzzle;
+  const bool wanted = restoreRequested_ && saved_ && !saved_->free && saved_->level == level &&
+                      saved_->puzzle == puzzle;
   restoreRequested_ = false;
   if (!wanted) return std::nullopt;
   return saved_;
@@ -134,6 +165,10 @@ std::string Progress::recordsJson() const {
 
 std::string Progress::savedJson() const {
   if (!saved_) return "null";
+  if (saved_->free) {
+    return "{\"source\":\"" + std::string(sourceName(saved_->free->source)) +
+           "\",\"n\":" + std::to_string(saved_->free->puzzle.cellsPerSide) + "}";
+  }
   return "{\"level\":\"" + std::string(levelName(saved_->level)) +
          "\",\"index\":" + std::to_string(saved_->puzzle) + "}";
 }

@@ -65,6 +65,14 @@ class Progress {
   // For a board that has started puzzle `puzzle` of `level`: the saved board when the request was
   // for it. The request is taken either way, so it never reaches a later board.
   std::optional<SavedBoard> takeRestore(Level level, int puzzle);
+  // The same for a board of no level playing `puzzle`.
+  std::optional<SavedBoard> takeRestore(const FreePuzzle& puzzle);
+  // Counts a solve of a board of no level: a generated puzzle by its size and difficulty, the
+  // daily by its date (a shared one is not counted). Returns whether the time is a new best.
+  bool recordFreeSolve(const FreePuzzle& puzzle, std::optional<std::int32_t> seconds);
+  // Whether boards dim their done clues; a change is kept.
+  bool dimDoneClues() const { return records_.dimDoneClues; }
+  void setDimDoneClues(bool on);
 
   // Plays `puzzle`, of no level, on the free board scene; it stays the free board's puzzle (replay
   // plays it again) until another is played.
@@ -89,6 +97,7 @@ class Progress {
 
  private:
   void keepRecords();
+  void forgetSaved();
 
   platform::Application& app_;
   Records records_;

@@ -72,6 +72,12 @@ class MenuProgress final : public platform::Behaviour {
     caption(languageButton, languageCaption, text(language, languageText(app().languageChoice())));
     showCount(solvedEasy, Level::Easy, language);
     showCount(solvedHard, Level::Hard, language);
+    if (streak) {
+      const int days = progress->records().dailyStreak(app().today());
+      streak->setText(days == 0   ? std::string()
+                      : days == 1 ? std::string(text(language, Text::OneDayStreak))
+                                  : fill(text(language, Text::Streak), {std::to_string(days)}));
+    }
     if (storageNotice) storageNotice->setActive(noticeShown_);
   }
 

@@ -1,10 +1,12 @@
 #include "gameplay/progress/records.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <limits>
 #include <span>
 
+#include "gameplay/progress/free_puzzle.h"
 #include "gameplay/progress/saved_board.h"
 
 namespace halka {
@@ -146,10 +148,56 @@ struct RecordsParser {
   bool easy(std::span<const std::string_view> w) { return puzzle(Level::Easy, w); }
   bool hard(std::span<const std::string_view> w) { return puzzle(Level::Hard, w); }
 
-  static constexpr LineKind kLineKinds[] = {{"theme", &RecordsParser::theme},
-                                            {"language", &RecordsParser::language},
-                                            {"easy", &RecordsParser::easy},
-                                            {"hard", &RecordsParser::hard}};
+  bool clues(std::span<const std::string_view> w) {
+    if (w.size() != 1 || (w[0] != "dim" && w[0] != "plain")) return false;
+    reading.records.dimDoneClues = w[0] == "dim";
+    return true;
+  }
+
+  // Solves and best time, as the last two words of a record.
+  static std::optional<PuzzleRecord> record(std::string_view solvesText,
+                                            std::string_view bestText) {
+    const std::optional<std::int32_t> solves = parseCount(solvesText);
+    const std::optional<std::int32_t> best = parseCount(bestText);
+    if (!solves || *solves < 1 || (!best && bestText != "-")) return std::nullopt;
+    return PuzzleRecord{*solves, best};
+  }
+
+  bool generated(std::span<const std::string_view> w) {
+    if (w.size() != 4) return false;
+    const std::optional<std::int32_t> size = parseCount(w[0]);
+    const std::optional<puzzle::Difficulty> difficulty = difficultyOfWord(w[1]);
+    const std::optional<PuzzleRecord> r = record(w[2], w[3]);
+    if (!size || *size < puzzle::kMinGeneratedSide || *size > puzzle::kMaxGeneratedSide ||
+        !difficulty || !r) {
+      return false;
+    }
+    reading.records.generated_[static_cast<std::size_t>(*size - puzzle::kMinGeneratedSide)]
+                              [static_cast<std::size_t>(*difficulty)] = *r;
+    return true;
+  }
+
+  bool daily(std::span<const std::string_view> w) {
+    if (w.size() != 3) return false;
+    const std::optional<platform::Date> date = platform::parseDate(w[0]);
+    const std::optional<PuzzleRecord> r = record(w[1], w[2]);
+    if (!date || !r) return false;
+    auto& days = reading.records.daily_;
+    const auto at = std::lower_bound(days.begin(), days.end(), *date,
+                                     [](const auto& e, platform::Date d) { return e.first < d; });
+    if (at != days.end() && at->first == *date) {
+      at->second = *r;
+    } else {
+      days.insert(at, {*date, *r});
+    }
+    return true;
+  }
+
+  static constexpr LineKind kLineKinds[] = {
+      {"theme", &RecordsParser::theme}, {"language", &RecordsParser::language},
+      {"easy", &RecordsParser::easy},   {"hard", &RecordsParser::hard},
+      {"clues", &RecordsParser::clues}, {"generated", &RecordsParser::generated},
+      {"daily", &RecordsParser::daily}};
 
   void line(std::string_view text, bool first) {
     if (text.empty()) return;
@@ -194,13 +242,77 @@ std::string Records::format() const {
   std::string out = std::string(kHeaderWord) + " " + std::to_string(kVersion) + "\n";
   out += "theme " + std::string(platform::themeChoiceName(theme)) + "\n";
   out += "language " + std::string(platform::languageChoiceName(language)) + "\n";
+  out += std::string("clues ") + (dimDoneClues ? "dim" : "plain") + "\n";
   for (const Level l : {Level::Easy, Level::Hard}) {
     const std::vector<PuzzleRecord>& puzzles = level(l);
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
       if (puzzles[i].solved()) out += formatRecord(l, static_cast<int>(i), puzzles[i]);
     }
   }
+  const auto tail = [](const PuzzleRecord& r) {
+    return " " + std::to_string(r.solves) + " " + (r.best ? std::to_string(*r.best) : "-") + "\n";
+  };
+  for (std::size_t size = 0; size < generated_.size(); ++size) {
+    for (const puzzle::Difficulty d : puzzle::kDifficultiesInOrder) {
+      const PuzzleRecord& r = generated_[size][static_cast<std::size_t>(d)];
+      if (!r.solved()) continue;
+      out += "generated " + std::to_string(static_cast<int>(size) + puzzle::kMinGeneratedSide) +
+             " " + std::string(difficultyWord(d)) + tail(r);
+    }
+  }
+  for (const auto& [date, r] : daily_) out += "daily " + platform::isoDate(date) + tail(r);
   return out;
+}
+
+namespace {
+
+bool addTo(PuzzleRecord& r, std::optional<std::int32_t> seconds) {
+  if (r.solves < std::numeric_limits<std::int32_t>::max()) ++r.solves;
+  if (!seconds || *seconds < 0) return false;
+  const bool beaten = r.best && *seconds < *r.best;
+  if (!r.best || *seconds < *r.best) r.best = *seconds;
+  return beaten;
+}
+
+}  // namespace
+
+const PuzzleRecord& Records::generated(int cellsPerSide, puzzle::Difficulty difficulty) const {
+  assert(cellsPerSide >= puzzle::kMinGeneratedSide && cellsPerSide <= puzzle::kMaxGeneratedSide);
+  return generated_[static_cast<std::size_t>(cellsPerSide - puzzle::kMinGeneratedSide)]
+                   [static_cast<std::size_t>(difficulty)];
+}
+
+bool Records::addGeneratedSolve(int cellsPerSide, puzzle::Difficulty difficulty,
+                                std::optional<std::int32_t> seconds) {
+  const std::size_t size = static_cast<std::size_t>(
+      std::clamp(cellsPerSide, puzzle::kMinGeneratedSide, puzzle::kMaxGeneratedSide) -
+      puzzle::kMinGeneratedSide);
+  return addTo(generated_[size][static_cast<std::size_t>(difficulty)], seconds);
+}
+
+const PuzzleRecord* Records::daily(platform::Date date) const {
+  for (const auto& [day, r] : daily_) {
+    if (day == date) return &r;
+  }
+  return nullptr;
+}
+
+bool Records::addDailySolve(platform::Date date, std::optional<std::int32_t> seconds) {
+  const auto at = std::lower_bound(daily_.begin(), daily_.end(), date,
+                                   [](const auto& e, platform::Date d) { return e.first < d; });
+  if (at == daily_.end() || !(at->first == date)) {
+    daily_.insert(at, {date, PuzzleRecord{}});
+    return addDailySolve(date, seconds);
+  }
+  return addTo(at->second, seconds);
+}
+
+int Records::dailyStreak(platform::Date today) const {
+  int day = platform::daysSinceEpoch(today);
+  if (!daily(today)) --day;
+  int streak = 0;
+  while (daily(platform::dateFromDays(day - streak))) ++streak;
+  return streak;
 }
 
 const PuzzleRecord& Records::of(Level l, int index) const {
@@ -210,12 +322,7 @@ const PuzzleRecord& Records::of(Level l, int index) const {
 
 bool Records::addSolve(Level l, int index, std::optional<std::int32_t> seconds) {
   assert(index >= 0 && index < levelTable(l).puzzles);
-  PuzzleRecord& r = level(l)[static_cast<std::size_t>(index)];
-  if (r.solves < std::numeric_limits<std::int32_t>::max()) ++r.solves;
-  if (!seconds || *seconds < 0) return false;
-  const bool beaten = r.best && *seconds < *r.best;
-  if (!r.best || *seconds < *r.best) r.best = *seconds;
-  return beaten;
+  return addTo(level(l)[static_cast<std::size_t>(index)], seconds);
 }
 
 int Records::solvedCount(Level l) const {

@@ -2,6 +2,22 @@
 // the solution had been shown. Plain data, read from and written to one kept document (Progress
 // keeps it; the file is the desktop's board file).
 //
+// A catalogue puzzle's board is written in version 1, a board of no level (generated, daily,
+// shared) in version 2, which names its puzzle by the puzzle itself instead of level and index:
+//
+//   halka-board 2
+//   source daily              generated, daily or link
+//   size 7
+//   clues -2-3--1…            one character per cell, row-major: a digit, or '-' for none
+//   edge A12KP                one line per edge of the solution's loop
+//   difficulty hard           easy, normal, hard or expert; left out when it has none
+//   score 57
+//   date 2026-12-25           the daily's
+//   next 7 hard               what Next makes after it
+//   time 83250 … as below
+//
+// A version 2 board is read only when its loop is one closed loop that fits every clue.
+//
 // Document format, version 1. Text, one line per entry, every line ends in '\n':
 //
 //   halka-board 1
@@ -36,12 +52,15 @@
 #include "gameplay/model/geometry.h"
 #include "gameplay/model/level.h"
 #include "gameplay/model/mark.h"
+#include "gameplay/progress/free_puzzle.h"
 
 namespace halka {
 
 struct SavedBoard {
   Level level = Level::Easy;
   int puzzle = 0;
+  // A board of no level: its puzzle (level and puzzle above are then not read).
+  std::optional<FreePuzzle> free{};
   // Indexed by edge in the examination order; edges past the level's count stay blank.
   std::array<Mark, kMaxEdges> marks{};
   float elapsed = 0;

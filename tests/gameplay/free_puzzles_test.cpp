@@ -11,6 +11,8 @@
 #include "gameplay/board/board_controller.h"
 #include "gameplay/progress/board_info.h"
 #include "gameplay/progress/free_puzzle.h"
+#include "gameplay/progress/records.h"
+#include "gameplay/progress/saved_board.h"
 #include "gameplay/puzzles/counter.h"
 #include "gameplay/puzzles/grader.h"
 #include "platform/host/state_dump.h"
@@ -22,10 +24,11 @@ namespace {
 using nlohmann::json;
 using testing::Game;
 
-// Frames until the scene is `name`, at most `frames` of them.
+// Frames until a scene named `name` is loaded anew, at most `frames` of them.
 bool frameUntil(Game& game, std::string_view name, int frames = 2000) {
-  for (int i = 0; i < frames && game.app.scene()->name() != name; ++i) game.frame();
-  return game.app.scene()->name() == name;
+  const std::uint64_t loads = game.app.loads();
+  for (int i = 0; i < frames && game.app.loads() == loads; ++i) game.frame();
+  return game.app.loads() > loads && game.app.scene()->name() == name;
 }
 
 json dump(Game& game) {
@@ -37,7 +40,7 @@ void solveFree(Game& game) {
   const Board& board = game.single<BoardControllerBase>().board();
   const EdgeSet solution = board.state().solution;
   for (EdgeIndex e = 0; e < board.edgeCount(); ++e) {
-    if (solution[e]) game.tap(board.geometry().tileName(e));
+    if (solution[e] && board.mark(e) != Mark::Line) game.tap(board.geometry().tileName(e));
   }
 }
 
@@ -51,7 +54,7 @@ TEST(MorePuzzles, MakesAPuzzleOfTheChoiceAndNextMakesAnother) {
   EXPECT_EQ(game.text("Size8"), "✓ 8×8");
   EXPECT_EQ(game.text("Size7"), "7×7");
   EXPECT_EQ(game.text("DiffHard"), "✓ Hard");
-  game.tap("PlayGenerated");
+  game.app.queueTap(game.app.layout().toScreen(game.object("PlayGenerated").rect().centre()));
   ASSERT_TRUE(frameUntil(game, "BoardScene"));
   const json first = dump(game).at("puzzle");
   EXPECT_EQ(first.at("source"), "generated");
@@ -71,8 +74,7 @@ TEST(MorePuzzles, MakesAPuzzleOfTheChoiceAndNextMakesAnother) {
   ASSERT_TRUE(game.object("bravoPanel").panelGroup()->shown());
   game.wait(2.1f);
   ASSERT_TRUE(game.object("Next").activeInHierarchy());
-  game.tap("Next");
-  game.frame();
+  game.app.queueTap(game.app.layout().toScreen(game.object("Next").rect().centre()));
   ASSERT_TRUE(frameUntil(game, "BoardScene"));
   const json second = dump(game).at("puzzle");
   EXPECT_EQ(second.at("n"), 8);
@@ -98,7 +100,7 @@ TEST(Daily, TheDatesPuzzleAloneTheWeekRisingFromEasyToExpert) {
     Game game(seed);
     game.app.setToday(platform::Date{2026, 12, 22});
     game.load("AnaEkran");
-    game.tap("Daily");
+    game.app.queueTap(game.app.layout().toScreen(game.object("Daily").rect().centre()));
     ASSERT_TRUE(frameUntil(game, "BoardScene"));
     const json puzzle = dump(game).at("puzzle");
     EXPECT_EQ(puzzle.at("source"), "daily");
@@ -134,7 +136,7 @@ TEST(SharedLink, OpensItsPuzzleOrSaysWhyNot) {
   Game opened;
   opened.app.setStartLink(url);
   opened.load("AnaEkran");
-  ASSERT_TRUE(frameUntil(opened, "BoardScene"));
+  ASSERT_TRUE(frameUntil(opened, "BoardScene") || opened.app.scene()->name() == "BoardScene");
   const json puzzle = dump(opened).at("puzzle");
   EXPECT_EQ(puzzle.at("source"), "link");
   EXPECT_EQ(puzzle.at("clues"), shared.at("puzzle").at("clues"));
@@ -181,6 +183,70 @@ TEST(BoardInfo, NamesTheCataloguePuzzleAndNextOpensTheLevelsNextUnsolved) {
   EXPECT_EQ(dump(game).at("puzzle").at("n"), 5);
   game.tap("LoadTheGame");
   EXPECT_EQ(dump(game).at("puzzle"), nullptr) << "no board, no puzzle";
+}
+
+// A board of no level is kept like a catalogue one: Continue goes on with its puzzle, marks and
+// time, in another run too; its solve counts in the records, the daily's by date, which the
+// menu's streak counts.
+TEST(FreeBoard, IsKeptAndItsSolveCounts) {
+  Game first;
+  first.app.setToday(platform::Date{2026, 12, 21});
+  first.load("AnaEkran");
+  first.app.queueTap(first.app.layout().toScreen(first.object("Daily").rect().centre()));
+  ASSERT_TRUE(frameUntil(first, "BoardScene"));
+  const json puzzle = dump(first).at("puzzle");
+  const Board& board = first.single<BoardControllerBase>().board();
+  EdgeIndex lined = kNoEdge;
+  for (EdgeIndex e = 0; e < board.edgeCount() && lined == kNoEdge; ++e) {
+    if (board.state().solution[e]) lined = e;
+  }
+  first.tap(board.geometry().tileName(lined));
+  first.wait(3);
+  first.tap("LoadTheGame");
+  EXPECT_EQ(dump(first).at("saved"), (json{{"source", "daily"}, {"n", 5}}));
+
+  Game second(9, {}, {first.records.text(), first.board.text()});
+  second.app.setToday(platform::Date{2026, 12, 21});
+  second.load("AnaEkran");
+  second.tap("Continue");
+  second.frame();
+  ASSERT_EQ(second.app.scene()->name(), "BoardScene");
+  EXPECT_EQ(dump(second).at("puzzle"), puzzle);
+  const Board& again = second.single<BoardControllerBase>().board();
+  EXPECT_EQ(again.mark(lined), Mark::Line);
+  EXPECT_EQ(second.text("gecenZaman"), "0:3");
+  EXPECT_FALSE(again.canUndo()) << "the kept board is where the history starts";
+  solveFree(second);
+  ASSERT_TRUE(second.object("bravoPanel").panelGroup()->shown());
+  EXPECT_EQ(dump(second).at("saved"), nullptr);
+  ASSERT_TRUE(Records::parse(second.records.text()).daily({2026, 12, 21}));
+  second.wait(2.1f);
+  second.tap("LoadTheGame");
+  EXPECT_EQ(second.text("DailyStreak"), "Streak: 1 day");
+}
+
+// A kept board of no level whose puzzle is not sound (its loop not one loop, or not fitting its
+// clues) is no board.
+TEST(FreeBoard, AKeptBoardWithAnUnsoundPuzzleIsNoBoard) {
+  const std::string sound =
+      "halka-board 2\nsource generated\nsize 3\nclues 33-------\nedge A12KP\nedge A22KP\n"
+      "edge A11KP\nedge A31KP\nedge B12KP\nedge B22KP\nscore 4\nnext 5 easy\ntime 1500\n"
+      "shown no\nline A12KP\n";
+  const std::optional<SavedBoard> read = parseSavedBoard(sound);
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(read->free);
+  EXPECT_EQ(read->free->puzzle.cellsPerSide, 3);
+  EXPECT_EQ(read->marks[0], Mark::Line);
+  EXPECT_EQ(formatSavedBoard(*read), sound);
+  for (const auto& [what, from, to] :
+       {std::tuple{"a clue the loop does not fit", "clues 33-------", "clues 23-------"},
+        std::tuple{"a loop with a gap", "edge B12KP\n", ""},
+        std::tuple{"a size the game has not", "size 3", "size 11"},
+        std::tuple{"an edge of no board", "edge A11KP", "edge Z11KP"}}) {
+    std::string broken = sound;
+    broken.replace(broken.find(from), std::string_view(from).size(), to);
+    EXPECT_FALSE(parseSavedBoard(broken)) << what;
+  }
 }
 
 }  // namespace

@@ -52,9 +52,28 @@ std::string recordLine(Level level, int index, const std::string& solvesAndBest)
          hex8(puzzleCheck(level, index)) + " " + solvesAndBest + "\n";
 }
 
+// The daily puzzle's streak: the days solved one after another up to today, or up to yesterday
+// while today's is not solved yet.
+TEST(RecordsFile, TheDailyStreakCountsTheDaysSolvedInARow) {
+  Records r;
+  EXPECT_EQ(r.dailyStreak({2026, 12, 25}), 0);
+  for (const int day : {20, 22, 23, 24}) r.addDailySolve({2026, 12, day}, 60);
+  EXPECT_EQ(r.dailyStreak({2026, 12, 25}), 3) << "the 21st breaks it; today not yet played";
+  EXPECT_EQ(r.dailyStreak({2026, 12, 24}), 3);
+  EXPECT_EQ(r.dailyStreak({2026, 12, 26}), 0) << "yesterday missed";
+  r.addDailySolve({2026, 12, 25}, 60);
+  EXPECT_EQ(r.dailyStreak({2026, 12, 25}), 4);
+  // Across a month and a year.
+  Records turn;
+  for (const platform::Date d : {platform::Date{2026, 12, 31}, {2027, 1, 1}, {2026, 12, 30}}) {
+    turn.addDailySolve(d, 10);
+  }
+  EXPECT_EQ(turn.dailyStreak({2027, 1, 1}), 3);
+}
+
 TEST(RecordsFile, WritesTheDocumentedFormat) {
   Records r;
-  EXPECT_EQ(r.format(), "halka-records 2\ntheme system\nlanguage system\n");
+  EXPECT_EQ(r.format(), "halka-records 3\ntheme system\nlanguage system\nclues dim\n");
   r.theme = ThemeChoice::Dark;
   r.language = platform::LanguageChoice::Turkish;
   EXPECT_FALSE(r.addSolve(Level::Hard, 12, 95));
@@ -62,19 +81,33 @@ TEST(RecordsFile, WritesTheDocumentedFormat) {
   EXPECT_FALSE(r.addSolve(Level::Easy, 0, 50));
   EXPECT_TRUE(r.addSolve(Level::Easy, 0, 42));
   EXPECT_FALSE(r.addSolve(Level::Easy, 0, 42)) << "equal is no new best";
+  r.dimDoneClues = false;
+  EXPECT_FALSE(r.addGeneratedSolve(7, puzzle::Difficulty::Hard, 95));
+  EXPECT_TRUE(r.addGeneratedSolve(7, puzzle::Difficulty::Hard, 80));
+  EXPECT_FALSE(r.addDailySolve({2026, 12, 25}, 120));
+  EXPECT_FALSE(r.addDailySolve({2026, 12, 24}, std::nullopt));
   EXPECT_EQ(r.format(),
-            "halka-records 2\n"
+            "halka-records 3\n"
             "theme dark\n"
-            "language tr\n" +
+            "language tr\n"
+            "clues plain\n" +
                 recordLine(Level::Easy, 0, "3 42") + recordLine(Level::Easy, 5, "1 -") +
-                recordLine(Level::Hard, 12, "1 95"));
+                recordLine(Level::Hard, 12, "1 95") +
+                "generated 7 hard 2 80\n"
+                "daily 2026-12-24 1 -\n"
+                "daily 2026-12-25 1 120\n");
   EXPECT_EQ(recordLine(Level::Easy, 0, "3 42"), "easy 0 7ea5c8a7 3 42\n")
       << "while the easy catalogue is the one of version 1";
   const RecordsReading back = Records::read(r.format());
   EXPECT_EQ(back.records, r);
   EXPECT_TRUE(back.whole());
-  EXPECT_EQ(back.version, 2);
+  EXPECT_EQ(back.version, 3);
   EXPECT_EQ(r.solvedCount(Level::Easy), 2);
+  EXPECT_EQ(r.generated(7, puzzle::Difficulty::Hard), (PuzzleRecord{2, 80}));
+  EXPECT_FALSE(r.generated(7, puzzle::Difficulty::Easy).solved());
+  ASSERT_TRUE(r.daily({2026, 12, 25}));
+  EXPECT_EQ(*r.daily({2026, 12, 25}), (PuzzleRecord{1, 120}));
+  EXPECT_FALSE(r.daily({2026, 12, 23}));
   EXPECT_EQ(r.solvedCount(Level::Hard), 1);
   EXPECT_EQ(r.of(Level::Easy, 5), (PuzzleRecord{1, std::nullopt}));
 }
@@ -179,7 +212,7 @@ std::vector<RecordsCase> recordsCases() {
        2},
       {"VersionOneLinesUnderVersionTwo", two + "easy 3 1 20\n", {}, ThemeChoice::System, 1, 2},
       {"ANewerVersionIsReadAsFarAsItIsKnown",
-       "halka-records 9\n" + recordLine(Level::Easy, 3, "1 20") + "daily 2031-02-03 5 40\n",
+       "halka-records 9\n" + recordLine(Level::Easy, 3, "1 20") + "future 2031-02-03 5 40\n",
        {{Level::Easy, 3, {1, 20}}},
        ThemeChoice::System,
        1,

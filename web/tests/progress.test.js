@@ -211,6 +211,6 @@ test("records that could not be read whole are kept in an item of their own", as
   const [kept, aside] = await page.evaluate(() => [localStorage.getItem("halka-records"),
                                                    localStorage.getItem("halka-records.unreadable")]);
   assert.equal(aside, damaged);
-  assert.match(kept, /^halka-records 2\ntheme light\nlanguage system\neasy 0 [0-9a-f]{8} 2 42\n$/);
+  assert.match(kept, /^halka-records 3\ntheme light\nlanguage system\nclues dim\neasy 0 [0-9a-f]{8} 2 42\n$/);
   await page.close();
 });
