@@ -121,7 +121,7 @@ void buildMenu(Scene& s, Progress& progress) {
   });
 }
 
-void buildInfo(Scene& s) {
+void buildInfo(Scene& s, Progress& progress) {
   GameObject& paper = background(s, "Background", &Theme::paper);
   GameObject& title =
       readAloud(s, label(s, "Title", Text::InfoTitle, 110, nullptr, &Theme::accent), Role::Heading);
@@ -140,11 +140,26 @@ void buildInfo(Scene& s) {
       button(s, "OynamayaGit", "button", Text::Play, [&reklam] { reklam.OynamayaGit(); });
   const ButtonParts menu =
       button(s, "AnaMenuyeGit", "button", Text::Back, [&geriDon] { geriDon.AnaMenuyeGit(); });
+  // Whether a board dims the clues that are done: a choice of the player's, kept with the records.
+  ButtonParts dim{};
+  dim = button(
+      s, "DimClues", "button", std::nullopt,
+      [&s, &progress] {
+        progress.setDimDoneClues(!progress.dimDoneClues());
+        s.restyle();
+      },
+      nullptr, false, 44);
+  s.onRestyle([&s, &progress, dim] {
+    const std::string caption =
+        textOf(s, progress.dimDoneClues() ? Text::DimCluesOn : Text::DimCluesOff);
+    dim.captionLabel()->setText(caption);
+    dim.button->accessible()->setName(caption);
+  });
 
-  s.onArrange([&paper, &title, lines, play, menu](Vec2 area) {
+  s.onArrange([&paper, &title, lines, play, menu, dim](Vec2 area) {
     constexpr float kTitle = 160, kTitleGap = 80, kLine = 100, kTextGap = 180;
     const float text = kTitle + kTitleGap + static_cast<float>(lines.size()) * kLine;
-    constexpr float kButtons = 2 * kWideButton.y + kWideButtonGap;
+    constexpr float kButtons = 3 * kWideButton.y + 2 * kWideButtonGap;
     paper.setRect(wholeArea(area));
     float textTop, textLeft, textWidth;
     Vec2 column;
@@ -171,6 +186,8 @@ void buildInfo(Scene& s) {
     play.place({column.x - kWideButton.x / 2, top, kWideButton.x, kWideButton.y});
     menu.place({column.x - kWideButton.x / 2, top + kWideButton.y + kWideButtonGap, kWideButton.x,
                 kWideButton.y});
+    dim.place({column.x - kWideButton.x / 2, top + 2 * (kWideButton.y + kWideButtonGap),
+               kWideButton.x, kWideButton.y});
   });
 }
 // The region of the board nearer to an edge than to any other: the triangles between its dots and
@@ -705,7 +722,7 @@ void registerAll(platform::Application& app) {
   app.addStateReport("saved", [progress] { return progress->savedJson(); });
   app.addStateReport("puzzle", [progress] { return progress->puzzleJson(); });
   app.registerScene(std::string(kMenuScene), [progress](Scene& s) { buildMenu(s, *progress); });
-  app.registerScene(std::string(kInfoScene), buildInfo);
+  app.registerScene(std::string(kInfoScene), [progress](Scene& s) { buildInfo(s, *progress); });
   app.registerScene(std::string(kPuzzlesScene),
                     [progress](Scene& s) { buildPuzzles(s, *progress); });
   for (const Level level : kLevels) {

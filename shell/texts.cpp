@@ -48,6 +48,8 @@ constexpr Entry kTexts[] = {
      "Birden çok kenarı işaretlemek için kenarlar boyunca sürükle."},
     {Text::Play, "Play", "Oyna"},
     {Text::Back, "Back", "Geri"},
+    {Text::DimCluesOn, "Done clues: dimmed", "Biten ipuçları: soluk"},
+    {Text::DimCluesOff, "Done clues: as they are", "Biten ipuçları: olduğu gibi"},
     {Text::Replay, "Replay", "Yeniden"},
     {Text::Solution, "Solution", "Çözüm"},
     {Text::BoardQuit, "Quit", "Çık"},

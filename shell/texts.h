@@ -46,6 +46,8 @@ enum class Text : unsigned char {
   InfoDrag,
   Play,
   Back,
+  DimCluesOn,  // whether a board dims the clues that are done
+  DimCluesOff,
   // Board.
   Replay,
   Solution,

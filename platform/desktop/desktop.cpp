@@ -134,6 +134,11 @@ class DesktopRun {
         painter_(renderer, host_.resources(), FontFiles::system(),
                  [this](const std::string& message) { host_.app().log().warn(message); }) {
     updateScreen();
+    // A shared address goes on the clipboard, and the game shows it as a text to copy too.
+    host_.app().setShareHandler([](const std::string& text) {
+      SDL_SetClipboardText(text.c_str());
+      return Application::Shared::Shown;
+    });
   }
 
   int run(const host::Game& game) {

@@ -316,7 +316,7 @@ TEST(KeyboardPlay, EveryScreensButtonsInReadingOrder) {
                                                      "Theme: system", "Language: system", "Quit"}));
   EXPECT_EQ(lastSaid(game), "Halka");
   game.load("Info");
-  EXPECT_EQ(buttons(game), (std::vector<std::string>{"Play", "Back"}));
+  EXPECT_EQ(buttons(game), (std::vector<std::string>{"Play", "Back", "Done clues: dimmed"}));
   EXPECT_EQ(lastSaid(game), "How to play");
   startBoard(game, Level::Hard);
   EXPECT_EQ(buttons(game),

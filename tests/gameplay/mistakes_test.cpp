@@ -213,6 +213,21 @@ TEST(MistakeDisplay, ADoneClueIsDimmed) {
   EXPECT_FLOAT_EQ(alpha(), MistakeDisplay::kDoneClueAlpha);
 }
 
+// The player can have done clues shown as they are: the choice is kept with the records.
+TEST(MistakeDisplay, DoneCluesAreShownAsTheyAreWhenThePlayerSaysSo) {
+  Game game;
+  game.load("Info");
+  EXPECT_EQ(game.text("DimClues"), "Done clues: dimmed");
+  game.tap("DimClues");
+  EXPECT_EQ(game.text("DimClues"), "Done clues: as they are");
+  EXPECT_NE(game.records.text().find("clues plain\n"), std::string::npos);
+  replay(game, 0);
+  game.load("SampleScene");
+  game.tap("Pen");
+  for (const char* side : {"b32KP", "c32KP", "b31KP", "b41KP"}) game.tap(side);
+  EXPECT_EQ(game.object("b3IF").panelGroup()->alpha(), 1);
+}
+
 TEST(MistakeDisplay, TheHardBoardShowsThemToo) {
   Game game;
   replay(game, 0);
