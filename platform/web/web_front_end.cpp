@@ -50,6 +50,28 @@ EM_JS(int, pageSystem, (char** language), {
          (media("(prefers-reduced-motion: reduce)") ? 2 : 0);
 });
 
+// A shared puzzle's address in the page's own (…#slither/COLS/ROWS/BODY), malloc'd for the caller
+// to free; null without one.
+EM_JS(char*, pagePuzzleLink, (), {
+  var hash = decodeURIComponent((self.location && self.location.hash) || "").slice(1);
+  return hash.indexOf("slither/") === 0 && hash.length <= 1000 ? halkaHeapString(hash) : 0;
+});
+
+// Shares `text` (a puzzle's address): 1 when the system's share sheet takes it, 2 when it goes on
+// the clipboard, 0 when neither is there (the game then shows it).
+EM_JS(int, pageShare, (const char* text), {
+  var address = UTF8ToString(text);
+  if (navigator.share) {
+    navigator.share({title: document.title, url: address}).catch(function() {});
+    return 1;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(address).catch(function() {});
+    return 2;
+  }
+  return 0;
+});
+
 // The page around the game in the game's language and theme (web/page.js).
 EM_JS(void, pageLook, (const char* language, const char* title, const char* closed,
                        const char* again, int dark, const char* colour), {
@@ -109,6 +131,10 @@ host::Setup setupOf(ScreenSize screen, PlacementAdService*& placement) {
   };
   setup.logSink = [](const std::string& line) { pageWarn(line.c_str()); };
   setup.screen = screen;
+  if (char* link = pagePuzzleLink()) {
+    setup.puzzleLink = std::string(link);
+    std::free(link);
+  }
   return setup;
 }
 
@@ -118,6 +144,16 @@ class WebRun {
  public:
   WebRun(const host::Game& game, ScreenSize screen)
       : host_(setupOf(screen, placement_)), painter_(host_.resources()), mirror_(host_) {
+    host_.app().setShareHandler([](const std::string& text) {
+      switch (pageShare(text.c_str())) {
+        case 1:
+          return Application::Shared::Sheet;
+        case 2:
+          return Application::Shared::Clipboard;
+        default:
+          return Application::Shared::Shown;
+      }
+    });
     if (const std::string error = host_.start(game); !error.empty()) pageWarn(error.c_str());
     showLook();
     host_.app().addRestyleHook([this] { showLook(); });

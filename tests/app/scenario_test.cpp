@@ -324,6 +324,36 @@ TEST(QuitScenario, QuitFromABoardKeepsTheSettings) {
   EXPECT_EQ(json(onDisk), settings);
 }
 
+// The daily puzzle of 2026-12-21, as every front end makes it (web/tests/puzzles.test.js holds the
+// same address).
+constexpr std::string_view kDaily20261221 = "https://puzz.link/p?slither/5/5/g1215cgb7700cb";
+
+TEST(PuzzlesScenario, TheDailyIsTheDatesAndMorePuzzlesMakesTheChoice) {
+  const ScriptRun run = runClean("daily.halka");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const auto& d = run.dumps;
+  EXPECT_EQ(d[0].at("scene"), "BoardScene");
+  EXPECT_EQ(d[0].at("today"), "2026-12-21");
+  EXPECT_EQ(d[0].at("puzzle").at("source"), "daily");
+  EXPECT_EQ(d[0].at("puzzle").at("url"), kDaily20261221);
+  EXPECT_EQ(object(d[0], "BoardTitle").at("text"), "Daily 21 Dec");
+  EXPECT_EQ(d[1].at("scene"), "BoardScene");
+  EXPECT_EQ(d[1].at("puzzle").at("source"), "generated");
+  EXPECT_EQ(d[1].at("puzzle").at("n"), 8);
+  EXPECT_EQ(d[1].at("puzzle").at("difficulty"), "hard");
+  EXPECT_EQ(object(d[1], "BoardTitle").at("text"), "8×8 Hard");
+}
+
+TEST(PuzzlesScenario, APuzzleLinkOnTheCommandLineOpensItsBoard) {
+  headless::Options options;
+  options.puzzleLink = std::string(kDaily20261221);
+  const ScriptRun run = runScript("frame 30\ndump\n", options);
+  ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
+  EXPECT_EQ(run.dumps[0].at("scene"), "BoardScene");
+  EXPECT_EQ(run.dumps[0].at("puzzle").at("source"), "link");
+  EXPECT_EQ(run.dumps[0].at("puzzle").at("url"), kDaily20261221);
+}
+
 TEST(ContinueScenario, TheClockGoesOnFromTheTimeTheBoardWasLeft) {
   TempDir dir;
   headless::Options options;
