@@ -502,6 +502,20 @@ TEST(KeptDocuments, ABoardOfAChangedPuzzleIsNotGoneOnWithAndIsKeptAside) {
   ASSERT_TRUE(parseSavedBoard(game.board.kept()).has_value());
 }
 
+// A tap at the centre of the object named `name`, handled in one frame.
+void tapOn(platform::Application& app, std::string_view name) {
+  app.queueTap(app.layout().toScreen(app.scene()->find(name)->rect().centre()));
+  app.frame();
+}
+
+// A file where the board file's folder should be, so that every write of the board fails.
+std::filesystem::path boardBlocker(std::string_view name) {
+  const std::filesystem::path blocker =
+      std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+  std::ofstream(blocker) << "x";
+  return blocker;
+}
+
 // A store that refuses every write.
 class RefusingStore final : public platform::TextStore {
  private:
@@ -522,10 +536,7 @@ TEST(Menu, AStoreThatCannotKeepProgressIsToldOnceOnTheMenu) {
     platform::host::Host host(std::move(setup));
     ASSERT_EQ(host.start(scenes::theGame()), "");
     platform::Application& app = host.app();
-    const auto tap = [&app](std::string_view name) {
-      app.queueTap(app.layout().toScreen(app.scene()->find(name)->rect().centre()));
-      app.frame();
-    };
+    const auto tap = [&app](std::string_view name) { tapOn(app, name); };
     const auto noticeShown = [&app] {
       return app.scene()->find("StorageNotice")->activeInHierarchy();
     };
@@ -551,19 +562,14 @@ TEST(Menu, AStoreThatCannotKeepProgressIsToldOnceOnTheMenu) {
 
 // A failure on a board is told when the menu comes back.
 TEST(Menu, AFailureOnTheBoardIsToldWhenTheMenuComesBack) {
-  const std::filesystem::path blocker = std::filesystem::temp_directory_path() /
-                                        ("halka-notice-blocker-" + std::to_string(::getpid()));
-  std::ofstream(blocker) << "x";
+  const std::filesystem::path blocker = boardBlocker("halka-notice-blocker-");
   platform::host::Setup setup;
   setup.board = platform::host::openDocument(blocker / "board", "board");
   setup.seed = 1;
   platform::host::Host host(std::move(setup));
   ASSERT_EQ(host.start(scenes::theGame()), "");
   platform::Application& app = host.app();
-  const auto tap = [&app](std::string_view name) {
-    app.queueTap(app.layout().toScreen(app.scene()->find(name)->rect().centre()));
-    app.frame();
-  };
+  const auto tap = [&app](std::string_view name) { tapOn(app, name); };
   EXPECT_FALSE(app.scene()->find("StorageNotice")->activeInHierarchy());
   tap("LoadTheLevelEasy");
   tap("a12KP");
@@ -579,9 +585,7 @@ TEST(Menu, AFailureOnTheBoardIsToldWhenTheMenuComesBack) {
 
 // A board file that cannot be written: the game plays on from memory and says so once.
 TEST(KeptDocuments, AnUnwritableBoardFileSaysSoOnceAndTheGamePlaysOn) {
-  const std::filesystem::path blocker = std::filesystem::temp_directory_path() /
-                                        ("halka-board-blocker-" + std::to_string(::getpid()));
-  std::ofstream(blocker) << "x";
+  const std::filesystem::path blocker = boardBlocker("halka-board-blocker-");
   platform::host::Setup setup;
   setup.board = platform::host::openDocument(blocker / "board", "board");
   setup.seed = 1;
