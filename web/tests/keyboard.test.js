@@ -132,9 +132,9 @@ async function until(page, cdp, what, test, timeout = 10000) {
   }
 }
 
-const kMenuButtons = ["Easy 5×5", "Hard 6×6", "Puzzles", "How to play", "Theme: system",
-  "Language: system", "Quit"];
-const kBoardButtons = ["Back", "Replay", "Solution", "Quit", "Undo", "Pen: line", "Redo"];
+const kMenuButtons = ["Easy 5×5", "Hard 6×6", "More puzzles", "Daily puzzle", "Puzzles",
+  "How to play", "Theme: system", "Language: system", "Quit"];
+const kBoardButtons = ["Back", "Replay", "Solution", "Share", "Quit", "Undo", "Pen: line", "Redo"];
 
 test("easy puzzle 0 by the keyboard alone, as a screen reader reads it", async () => {
   const page = await browser.context.newPage();
@@ -159,13 +159,11 @@ test("easy puzzle 0 by the keyboard alone, as a screen reader reads it", async (
   assert.equal(now.said, "Halka");
 
   // The information page and back.
-  await press(page, "Tab");
-  await press(page, "Tab");
-  await press(page, "Tab");
+  for (let i = 0; i < 5; ++i) await press(page, "Tab");
   assert.equal((await read(cdp)).focused, "How to play");
   await press(page, "Enter");
   now = await until(page, cdp, "the information page", (r) => r.headings[0] === "How to play");
-  assert.deepEqual(now.buttons, ["Play", "Back"]);
+  assert.deepEqual(now.buttons, ["Play", "Back", "Done clues: dimmed"]);
   assert.equal(now.said, "How to play");
   assert.ok(now.paragraphs.includes("Draw one closed loop that fits every number."));
   await press(page, "Escape");
@@ -246,14 +244,15 @@ test("easy puzzle 0 by the keyboard alone, as a screen reader reads it", async (
   assert.ok(now.said.endsWith("An advertisement covers the game; Escape or Enter closes it"));
   await press(page, "Escape");
   now = await until(page, cdp, "the board after the celebration", (r) => r.grid !== null);
-  assert.deepEqual(now.buttons, kBoardButtons);
+  // Solved: Next goes to the level's next puzzle.
+  assert.deepEqual(now.buttons, [...kBoardButtons.slice(0, 5), "Next", ...kBoardButtons.slice(5)]);
   assert.equal(now.focused, `${place(edgeOf(cursor.tile))}: line`);
 
   // The clock on demand, the solution panel and the ways back.
   await press(page, "t");
   assert.equal((await read(cdp)).said, `Time ${time}, stopped`);
-  await press(page, "Shift+Tab");
-  await press(page, "Shift+Tab");
+  // Shift+Tab from the board: Next, Quit, Share, then the solution button.
+  for (let i = 0; i < 4; ++i) await press(page, "Shift+Tab");
   assert.equal((await read(cdp)).focused, "Solution");
   await press(page, "Enter");
   now = await until(page, cdp, "the solution", (r) => r.buttons.length === 1);
