@@ -1,19 +1,153 @@
-// The catalogue contents, as one-byte codes (see catalogue.h). The definitions are written by the
-// catalogue generator (tools/puzzle) into catalogue_data.cpp; edit the generator, not the data.
+// Written by halka-generate-catalogue --seed 20270101; regenerate rather than edit.
+// Each puzzle: its clues row by row (- no clue, _ no clue stored as a single blank, 0-3 a
+// digit), its loop in hexadecimal (edge e of the examination order is bit e % 4 of digit
+// e / 4) and its difficulty (0 Easy, 1 Normal, 2 Hard, 3 Expert). Read by catalogue.cpp alone,
+// which turns it into the catalogues' codes while it is compiled.
 #pragma once
 
-#include <cstdint>
-
-#include "gameplay/model/level.h"
+#include <string_view>
 
 namespace halka::catalogue_data {
 
-extern const std::uint8_t kEasyClues[kEasyLevel.puzzles][kEasyLevel.clueWidth()];
-extern const std::uint8_t kEasySolutions[kEasyLevel.puzzles][kEasyLevel.solutionWidth()];
-extern const std::uint8_t kHardClues[kHardLevel.puzzles][kHardLevel.clueWidth()];
-extern const std::uint8_t kHardSolutions[kHardLevel.puzzles][kHardLevel.solutionWidth()];
-// Each puzzle's difficulty as the grader gives it (see catalogue.h).
-extern const std::uint8_t kEasyDifficulties[kEasyLevel.puzzles];
-extern const std::uint8_t kHardDifficulties[kHardLevel.puzzles];
+struct Puzzle {
+  std::string_view clues;
+  std::string_view loop;
+  int difficulty;
+};
+
+// clang-format off
+inline constexpr Puzzle kEasy[70] = {
+    {"-333- 120-- 2---2 221-- 3-212", "5f751ae70f90ece", 0},  // 0: 34 edges, Easy, score 49
+    {"21-3- 2-0-- 1--12 ----2 12-2-", "73741e025b2854f", 1},  // 1: 28 edges, Normal, score 74
+    {"1---- --012 02-03 --1-- -2--3", "e420294212533cf", 0},  // 2: 24 edges, Easy, score 51
+    {"3123- --02- 31--- -3--- -223-", "73f426e4639b2fb", 0},  // 3: 34 edges, Easy, score 52
+    {"--3-- -2232 ----- 301-1 ----2", "4970cb213485c5d", 1},  // 4: 26 edges, Normal, score 66
+    {"_____ _2111 _0___ _022_ _3_1_", "815326ac14e5c69", 0},  // 5: 26 edges, Easy, score 50
+    {"3--1- -3--1 ----- ---00 1-1--", "160679a4a810c01", 1},  // 6: 20 edges, Normal, score 78
+    {"12-1- ----- 12-2- --12- 113--", "c9c112ba5ccd84e", 0},  // 7: 28 edges, Easy, score 61
+    {"-3311 2--3- 23-21 --1-- 3---3", "5e199f2275e2efa", 0},  // 8: 34 edges, Easy, score 57
+    {"0-13- --2-- -02-- 213-2 -22--", "815567b0971d54f", 0},  // 9: 30 edges, Easy, score 56
+    {"--1-3 12--- 1---- 20202 ---2-", "9759d18e8685c5d", 0},  // 10: 30 edges, Easy, score 53
+    {"3---3 --3-- 30-13 3-3-- -22-3", "f3ce64f0ba71bdd", 0},  // 11: 36 edges, Easy, score 57
+    {"3---3 ---3- 3---0 ----2 32---", "f3cae5a2a945bdd", 0},  // 12: 34 edges, Easy, score 63
+    {"1--3- 1-20- ----- ---23 223--", "ac3a221735d5513", 1},  // 13: 28 edges, Normal, score 71
+    {"--2-0 3-1-1 3-0-- --012 1-32-", "64909461348b912", 0},  // 14: 22 edges, Easy, score 50
+    {"313-- 3-322 21--1 --2-2 32--2", "73f267b0ddccece", 1},  // 15: 36 edges, Normal, score 74
+    {"-2--0 2---- 1-102 0---2 --13-", "3a862141d0a0134", 1},  // 16: 20 edges, Normal, score 50
+    {"0012- -2--2 -2-1- --1-1 -223-", "01664a4924466b4", 0},  // 17: 22 edges, Easy, score 52
+    {"0-11- 1-2-1 3---- 2--31 3-1-3", "00064d88613b3cf", 0},  // 18: 24 edges, Easy, score 59
+    {"1-3-- 2-011 1---- 1---- -13-1", "49f5128095d4393", 0},  // 19: 26 edges, Easy, score 50
+    {"3-3-0 2---0 2-1-- 2-1-- 0-12-", "5e10f8842b8e068", 0},  // 20: 24 edges, Easy, score 52
+    {"0---3 233-1 ---0- -31-- -23-1", "0165e6905c98f92", 0},  // 21: 26 edges, Easy, score 53
+    {"----- 3-2-- ---2- -3122 ---31", "f3c667a65e62ab5", 0},  // 22: 34 edges, Easy, score 54
+    {"1--20 ----2 2-22- 3-2-- -2---", "48951d5475dd44f", 0},  // 23: 30 edges, Easy, score 55
+    {"1--21 ----3 --222 -11-3 -1--1", "489d1af1c788393", 0},  // 24: 28 edges, Easy, score 65
+    {"---12 ----- -201- --2-0 -2--0", "f343b2e14415413", 0},  // 25: 26 edges, Easy, score 55
+    {"1--1- 11-0- -1--- --2-1 -20-0", "e5402201b712680", 1},  // 26: 20 edges, Normal, score 68
+    {"01--1 -0--- ---13 1---3 -1-2-", "c8228144da4615c", 0},  // 27: 22 edges, Easy, score 60
+    {"3--33 2--2- 1---- -31-2 3-3--", "5f747ae44f98efa", 1},  // 28: 36 edges, Normal, score 75
+    {"313-3 ----- 302-1 ---3- 3----", "73f267b0b9d9add", 0},  // 29: 36 edges, Easy, score 54
+    {"3---- ----- -03-2 -2-23 -1---", "f3c667d4aadd2cf", 0},  // 30: 36 edges, Easy, score 53
+    {"0--00 1-3-- --2-1 2-11- 1--2-", "0002c487478705c", 1},  // 31: 20 edges, Normal, score 67
+    {"--2-2 2---- -322- 1112- 222-3", "df44f3c7478cae9", 1},  // 32: 34 edges, Normal, score 77
+    {"----- --1-3 ---12 2---2 13322", "f3473bc2ab84c5d", 0},  // 33: 32 edges, Easy, score 63
+    {"-3--- --032 --23- -2--- -1---", "bb553ba639dd2cf", 0},  // 34: 36 edges, Easy, score 58
+    {"-11-3 --0-- 33--3 2---1 3-1--", "f34819c3333b2a7", 1},  // 35: 30 edges, Normal, score 71
+    {"---1- 3-2-3 1---2 -3-22 0-1-1", "7219f70e598e100", 0},  // 36: 26 edges, Easy, score 61
+    {"13--- 2223- 2--2- 23--- 23-3-", "ad5467b0ddcaadd", 0},  // 37: 34 edges, Easy, score 57
+    {"--2-- 21023 -012- 1-13- --2--", "641c26e406eaece", 0},  // 38: 28 edges, Easy, score 51
+    {"131-- --113 ---0- 1-1-- 0--33", "e5494dc0709887a", 1},  // 39: 26 edges, Normal, score 81
+    {"2-3-- 31--2 3-3-- -111- 3321-", "65f25727b642fce", 1},  // 40: 34 edges, Normal, score 72
+    {"--1-0 33-20 ----1 -10-- -3--1", "0082f8a80442ea6", 0},  // 41: 20 edges, Easy, score 50
+    {"-32-- -3--3 -3--3 ----3 ----3", "bb59b9c65e663cf", 1},  // 42: 36 edges, Normal, score 73
+    {"-22-3 3-3-3 3021- ---3- -2---", "bbd8e5d0b9d9add", 0},  // 43: 36 edges, Easy, score 53
+    {"11-1- ----3 ----1 --2-2 1-0-1", "4898fba0dca9100", 0},  // 44: 24 edges, Easy, score 58
+    {"3-22- -323- 3-1-2 -2--2 -1---", "73f1cfa0bb1d3cf", 1},  // 45: 36 edges, Normal, score 66
+    {"---20 12--2 2--2- -2--3 1----", "4815215735d3100", 1},  // 46: 22 edges, Normal, score 55
+    {"-23-3 -1--- 313-- 3--23 ---21", "bbda25b2ab89393", 1},  // 47: 32 edges, Normal, score 65
+    {"----1 ---11 -2-23 111-- 2--3-", "f22730c9d5882fb", 1},  // 48: 30 edges, Normal, score 75
+    {"-12-3 1---- 2023- -1--- 3--33", "f34e50dc39892fb", 0},  // 49: 32 edges, Easy, score 56
+    {"1-1-- --130 ----1 1---- -01-3", "e424a4a8e06015c", 0},  // 50: 22 edges, Easy, score 52
+    {"3-21- --20- ---2- ----3 32--2", "df4072ddc6867b4", 1},  // 51: 32 edges, Normal, score 73
+    {"--0-0 0---1 22-3- 3---- --3-3", "0000085d358b87a", 1},  // 52: 20 edges, Normal, score 62
+    {"--310 2-12- --21- -23-3 -----", "5e119c62be663cf", 0},  // 53: 32 edges, Easy, score 50
+    {"---2- 3---- -03-- ---2- 3-23-", "f3c6679cb8d9add", 0},  // 54: 36 edges, Easy, score 55
+    {"----- 1213- 32--- 2---- 0-1-3", "e5470fa6b88e068", 0},  // 55: 28 edges, Easy, score 49
+    {"-333- 120-- 2--3- 2---2 222--", "5f751aaf9e0e3cf", 0},  // 56: 36 edges, Easy, score 56
+    {"1-221 1---1 ---21 3--3- 2---0", "e422e10f2479c01", 0},  // 57: 24 edges, Easy, score 64
+    {"2--31 2---2 2332- ---1- 0----", "ba3215575300000", 0},  // 58: 20 edges, Easy, score 42
+    {"1-2-- -3-21 --211 213-- -----", "c9ccf88486dd44f", 1},  // 59: 30 edges, Normal, score 70
+    {"3-21- 2-3-3 2-203 2---- 32-1-", "f3cb8dd0de64fce", 0},  // 60: 36 edges, Easy, score 55
+    {"--22- 202-2 -1322 32--- ---2-", "2de612de2871bdd", 0},  // 61: 32 edges, Easy, score 52
+    {"11-1- 211-- 1-122 11-2- -1--3", "008f12c8851c3cf", 0},  // 62: 24 edges, Easy, score 58
+    {"22--- --323 --2-- 312-3 12---", "e4aad663a6eb84e", 0},  // 63: 32 edges, Easy, score 51
+    {"---00 -322- ---13 1--12 3----", "0003a86212532a7", 0},  // 64: 20 edges, Easy, score 44
+    {"-012- 3-1-- --313 ----- 13--1", "81d8b9c6ba44c35", 0},  // 65: 28 edges, Easy, score 55
+    {"1--0- --3-1 ----- -331- ---22", "0082f8e0b8b205c", 1},  // 66: 22 edges, Normal, score 70
+    {"1-23- 2---2 ----2 10233 --1--", "657426f286e82cf", 0},  // 67: 30 edges, Easy, score 51
+    {"2--3- 1-011 ----2 12--- 0131-", "737412807330812", 0},  // 68: 22 edges, Easy, score 51
+    {"-2331 -1--- -2-0- -03-- ---22", "ba321d4290a4926", 0},  // 69: 24 edges, Easy, score 48
+};
+
+inline constexpr Puzzle kHard[57] = {
+    {"02--1- 2-23-- 2----1 3----2 ---2-2 32--20", "c3151d615516a92aea8c3", 0},  // 0: 38 edges, Easy, score 60
+    {"-1--3- -0--1- 1--1-- ---0-2 312--2 ---3-0", "75e0cc22141e84ea22c02", 2},  // 1: 32 edges, Hard, score 102
+    {"-2-1-- -31--0 31--1- ---1-1 1----2 3--22-", "f5862ac0190422317b4f9", 2},  // 2: 36 edges, Hard, score 140
+    {"-3---2 2---11 -1-212 2-2--- -3--02 -3--2-", "df159c60ad2b6ae259aec", 2},  // 3: 44 edges, Hard, score 128
+    {"-21--0 --1220 -22--1 -22--- ----2- 1----1", "1c0c98c44a66664e61217", 1},  // 4: 34 edges, Normal, score 95
+    {"-21-3- 2-1--0 -3--1- 2---12 ---1-- -21-1-", "e982b480f8c98340df140", 2},  // 5: 34 edges, Hard, score 114
+    {"--11-1 1--3-- --3-2- 3----2 -2-2-- -3-0--", "000c59336ee28dad02380", 2},  // 6: 32 edges, Hard, score 149
+    {"11-211 ------ -222-- -----3 -2-0-- ---3-1", "4032f32db11bf590d6c02", 2},  // 7: 38 edges, Hard, score 117
+    {"31-1-- --0-12 -3---- ---3-2 -3-13- -0----", "f70341904a53b2dbb282c", 2},  // 8: 38 edges, Hard, score 106
+    {"-33--3 2---12 -----2 -301-3 ---3-1 -3-2--", "5f75d0d042158a3343197", 2},  // 9: 38 edges, Hard, score 154
+    {"--1-12 1-2-11 --1--- --2-2- 01---1 --3-22", "832104e51f58d01710e2d", 2},  // 10: 34 edges, Hard, score 141
+    {"-0-0-- --31-2 2----- 1--3-3 -2-1-- -2-222", "028b87b49d197aa0bc6d6", 2},  // 11: 40 edges, Hard, score 161
+    {"3---23 31--2- 2-1111 22---- -21-3- --32--", "f6c31576143698d8daced", 2},  // 12: 44 edges, Hard, score 160
+    {"2-12-- 1122-3 ------ ---2-- 3-313- --3--2", "f701b4b930f38d99baced", 2},  // 13: 46 edges, Hard, score 157
+    {"3-22-2 --11-1 -31--- 2---0- 1----2 -3-2-2", "375b11a04c1288465cf55", 2},  // 14: 36 edges, Hard, score 136
+    {"3----2 --2--- 3-1--3 ---2-- -3-12- --22-2", "f7073672775316e8db0ef", 2},  // 15: 48 edges, Hard, score 198
+    {"33--12 21---- 21--12 ---3-- 1--222 01-2--", "df15806024c51898c582c", 2},  // 16: 32 edges, Hard, score 135
+    {"----2- ----3- -131-3 1--2-- 02---1 -3----", "f705eb0dbca92803471af", 2},  // 17: 42 edges, Hard, score 111
+    {"--23-- 322232 -2---- ---2-3 -3---- 2211-3", "b6f30f74d496f4e54e0ef", 2},  // 18: 48 edges, Hard, score 181
+    {"3-32-3 1----- -0---- ---1-2 3-23-2 31---3", "5f75cc18952b658e2d0ef", 2},  // 19: 44 edges, Hard, score 124
+    {"122--1 -1-1-- 1-1--0 123-0- -----3 32----", "69e01114216c0cacba6ee", 2},  // 20: 36 edges, Hard, score 156
+    {"3--33- -1--22 3----- -12--2 23--2- -2232-", "9eeda06f68e38ed8d98fb", 2},  // 21: 48 edges, Hard, score 157
+    {"---132 23-21- 2-2--- -----2 -12-01 --0---", "01c6caaab23387021182c", 2},  // 22: 32 edges, Hard, score 141
+    {"1-2--- 3--2-- 22--3- 31---- 3-32-- ----2-", "c317b4f50db2d595bd0d7", 2},  // 23: 46 edges, Hard, score 143
+    {"-23-1- -2-122 ------ -2-2-2 22--3- 23-1-2", "df19c59511b798d85aaec", 2},  // 24: 44 edges, Hard, score 160
+    {"00-22- ---1-2 21--3- -1-2-3 --1--1 22-1--", "81a044e5176acc6422197", 2},  // 25: 34 edges, Hard, score 186
+    {"-2--1- 3----- 3102-- -21--1 -3--3- --2-1-", "369b05721f9881dd594f9", 1},  // 26: 42 edges, Normal, score 90
+    {"3-2-0- 2-22-3 -----2 3-211- 21-322 2--22-", "341a59b58c2f4a4e24dad", 2},  // 27: 40 edges, Hard, score 149
+    {"--1-3- -30--1 ---2-- 1--0-- --23-2 1-----", "35d48992d22386de31038", 2},  // 28: 36 edges, Hard, score 117
+    {"1-222- ----0- ---2-- -21121 ---1-3 21-22-", "81aec0ab33860e701e8c3", 2},  // 29: 36 edges, Hard, score 151
+    {"-2---- -222-3 --3322 ----1- -1-1-- -2323-", "f58cd929f34e44e29ab7b", 2},  // 30: 46 edges, Hard, score 193
+    {"--1--3 31-0-- 22--32 2--1-- -31-23 -2--1-", "eac3a0e58f32e2cd1cb43", 2},  // 31: 42 edges, Hard, score 277
+    {"-3-21- 1-1-2- 222--- --1-12 -20011 ---1--", "eb0d58d85563418840217", 2},  // 32: 34 edges, Hard, score 158
+    {"02---- ---2-- -2-02- ------ -3--2- 23-11-", "c31535316e8aaaea4b2c0", 2},  // 33: 38 edges, Hard, score 126
+    {"-3-32- --02-- ---2-3 122--- -3-1-- -21-13", "5f759066a61919d94c0ef", 2},  // 34: 42 edges, Hard, score 135
+    {"02-33- 12---- -----1 2----- 212-3- 3--3-3", "41f4111760cd955cd8d7a", 2},  // 35: 40 edges, Hard, score 118
+    {"-3-3-3 2--22- -32-3- --2--- -3-213 -3---3", "aaf38eb0b7b286ea4daec", 2},  // 36: 46 edges, Hard, score 122
+    {"1-2-3- --3--1 --1-32 3221-2 ---0-2 ---1--", "eac927a60eee80e9480d7", 2},  // 37: 40 edges, Hard, score 150
+    {"32222- --2-22 ---1-2 2---3- 2-12-- 22-3-2", "f58e189b24acf9491b6ee", 2},  // 38: 44 edges, Hard, score 154
+    {"-2-3-- --1-3- 22---1 30213- ---2-2 -2-22-", "b7333336eca2e5a72e6ee", 2},  // 39: 48 edges, Hard, score 130
+    {"------ 023-21 ----1- -1120- -2231- 1-1-2-", "02892ea0a5448d4575416", 1},  // 40: 32 edges, Normal, score 95
+    {"3-311- 2---1- -3---- --2-3- ---2-- 33--1-", "df19c598d496f64c59779", 2},  // 41: 46 edges, Hard, score 145
+    {"1-221- 3----1 2-3212 ---22- 21---3 2--13-", "832f8063652575651cad4", 2},  // 42: 38 edges, Hard, score 196
+    {"-333-2 -----2 -3--3- 1-3--- ----12 101---", "5df4d0a736b2b6c435416", 2},  // 43: 42 edges, Hard, score 124
+    {"--12-3 33---- --0-0- --2--- 3121-1 ---3-0", "034bd398141f44ca22c02", 2},  // 44: 32 edges, Hard, score 125
+    {"33--33 ----1- --0--- 1-122- 33---- ---3-1", "ded5a02014c2d2cb35a03", 2},  // 45: 36 edges, Hard, score 203
+    {"-----3 -22--3 -333-3 ---2-2 31---- -2--2-", "776dc919f553498eacaec", 2},  // 46: 46 edges, Hard, score 120
+    {"3--3-2 2-1-12 ---111 ----32 30---2 --3---", "9da0d9a31c84e14cb0fba", 2},  // 47: 40 edges, Hard, score 137
+    {"2-1-13 2--1-- 213-2- 2-2--- --133- --2-1-", "eb03c01b5da5109e4522f", 2},  // 48: 38 edges, Hard, score 126
+    {"-2--32 -11--- 2-22-- 23-22- 1--32- -11-3-", "69e2d0af30ef8a720b0d7", 2},  // 49: 42 edges, Hard, score 175
+    {"-0--1- 0----1 1-02-- ----11 ---10- 312-3-", "832104260eda95803dcd5", 2},  // 50: 34 edges, Hard, score 109
+    {"--32-- 1-2-12 22222- -2--13 -3-3-2 --1--3", "5f758ca9336f88f34f0ef", 2},  // 51: 48 edges, Hard, score 132
+    {"2--3-2 2--12- 3-2--- --11-- -3-121 -22---", "b731b2706ee282f508b43", 2},  // 52: 40 edges, Hard, score 167
+    {"---12- 2---1- 22-202 30---- 2-0-1- --122-", "37530b22ec2341a016983", 2},  // 53: 34 edges, Hard, score 109
+    {"-2-0-- -0---- --0-2- 1-0-0- -3-3-- -23-22", "3418840612038ac718f6d", 1},  // 54: 32 edges, Normal, score 85
+    {"3-2-2- 1-3-3- ----11 2223-- -3-123 -----1", "f6cf0c354c52b6d8dd8c3", 2},  // 55: 44 edges, Hard, score 171
+    {"3----- 1--1-- 2-3--- -1-2-- -1-112 -233-3", "f70f30b5ad2b6da0baefa", 2},  // 56: 48 edges, Hard, score 148
+};
+// clang-format on
 
 }  // namespace halka::catalogue_data

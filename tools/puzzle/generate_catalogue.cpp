@@ -1,4 +1,4 @@
-// Writes gameplay/catalogue/catalogue_data.cpp: the two levels' puzzles and each one's difficulty.
+// Writes gameplay/catalogue/catalogue_data.h: the two levels' puzzles and each one's difficulty.
 // The easy level is generated from a seed, index 0 as the game has always had it; the hard level
 // is kept as it stands (it was generated from seed 20261223 by an earlier plan and plays as hard
 // puzzles should), read from the catalogue this program is built with and written back unchanged.
@@ -49,9 +49,8 @@ struct Entry {
   Clues clues;
   EdgeSet loop;
   Grading grading;
-  // The entries' codes as the catalogue stores them.
+  // The clue entries' codes as the catalogue stores them.
   std::vector<std::uint8_t> clueCodes;
-  std::vector<std::uint8_t> solutionCodes;
 };
 
 [[noreturn]] void fail(const std::string& message) {
@@ -59,7 +58,7 @@ struct Entry {
   std::exit(1);
 }
 
-// Grades the entry and fills in the codes of a generated one.
+// Grades the entry and fills in the clue codes of a generated one.
 void complete(const LevelTable& table, Entry& entry, bool blankForm) {
   const BoardGeometry& g = geometry(table.level);
   entry.grading = gradePuzzle(g, entry.clues);
@@ -73,10 +72,6 @@ void complete(const LevelTable& table, Entry& entry, bool blankForm) {
                                                         : blankForm ? kClueBlank
                                                                     : kClueEmpty));
   }
-  for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
-    if (entry.loop[e]) entry.solutionCodes.push_back(solutionCode(e));
-  }
-  entry.solutionCodes.resize(static_cast<std::size_t>(table.solutionWidth()), kSolutionEmpty);
 }
 
 Entry givenEntry(const BoardGeometry& g, const GivenPuzzle& given) {
@@ -134,8 +129,6 @@ std::vector<Entry> keptHard() {
       entry.clues.push_back(code >= kClueDigit0 ? static_cast<std::int8_t>(code - kClueDigit0)
                                                 : kNoClue);
     }
-    const auto solution = c.solutions.codes(row);
-    entry.solutionCodes.assign(solution.begin(), solution.end());
     entry.loop = solutionEdges(Level::Hard, row);
     complete(kHardLevel, entry, false);
     entries.push_back(std::move(entry));
@@ -169,33 +162,38 @@ void summarise(const char* name, const LevelTable& table, const std::vector<Entr
   std::cerr << '\n';
 }
 
-void writeLevel(std::ostream& out, const char* prefix, const LevelTable& table,
+// One puzzle as the data file holds it: its clues row by row ("-" no clue, "_" no clue stored as a
+// single blank, a digit), its loop in hexadecimal (edge e is bit e % 4 of digit e / 4) and its
+// difficulty, with a comment of its index, loop length and score.
+void writeLevel(std::ostream& out, const char* name, const LevelTable& table,
                 const std::vector<Entry>& entries) {
-  const BoardGeometry& g = geometry(table.level);
-  auto row = [](const std::vector<std::uint8_t>& codes) {
-    std::ostringstream text;
-    for (std::size_t i = 0; i < codes.size(); ++i) text << (i ? ", " : "") << int{codes[i]};
-    return text.str();
-  };
-  out << "const std::uint8_t k" << prefix << "Clues[" << table.puzzles << "][" << table.clueWidth()
-      << "] = {\n";
+  const int width = table.cellsPerSide;
+  const int edges = table.edges();
+  out << "inline constexpr Puzzle k" << name << '[' << table.puzzles << "] = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    out << "    // " << i << ": " << cluePicture(g, e.clues) << "  (" << e.loop.count()
+    std::string clues;
+    for (int cell = 0; cell < table.clueWidth(); ++cell) {
+      if (cell > 0 && cell % width == 0) clues += ' ';
+      const std::uint8_t code = e.clueCodes[static_cast<std::size_t>(cell)];
+      clues += code == kClueEmpty   ? '-'
+               : code == kClueBlank ? '_'
+                                    : static_cast<char>('0' + code - kClueDigit0);
+    }
+    std::string loop;
+    for (int nibble = 0; nibble * 4 < edges; ++nibble) {
+      int value = 0;
+      for (int bit = 0; bit < 4 && nibble * 4 + bit < edges; ++bit) {
+        value |= e.loop[static_cast<std::size_t>(nibble * 4 + bit)] << bit;
+      }
+      loop += "0123456789abcdef"[value];
+    }
+    out << "    {\"" << clues << "\", \"" << loop << "\", "
+        << static_cast<int>(*e.grading.difficulty) << "},  // " << i << ": " << e.loop.count()
         << " edges, " << difficultyName(*e.grading.difficulty) << ", score "
-        << e.grading.score.value() << ")\n    {" << row(e.clueCodes) << "},\n";
+        << e.grading.score.value() << '\n';
   }
-  out << "};\n\n";
-  out << "const std::uint8_t k" << prefix << "Solutions[" << table.puzzles << "]["
-      << table.solutionWidth() << "] = {\n";
-  for (const Entry& e : entries) out << "    {" << row(e.solutionCodes) << "},\n";
-  out << "};\n\n";
-  out << "const std::uint8_t k" << prefix << "Difficulties[" << table.puzzles << "] = {";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    out << (i % 35 == 0 ? "\n    " : " ") << static_cast<int>(*entries[i].grading.difficulty)
-        << ',';
-  }
-  out << "\n};\n";
+  out << "};\n";
 }
 
 }  // namespace
@@ -227,14 +225,16 @@ int main(int argc, char** argv) {
   std::ostringstream out;
   out << "// Written by halka-generate-catalogue --seed " << seed
       << "; regenerate rather than edit.\n"
-      << "// Clue codes: 0 no clue (\"\"), 1 no clue (\" \"), 2 + d the digit d. Solution codes: 0 "
-         "an\n"
-      << "// empty entry, 1 + e the name of edge e in the examination order. Difficulties: 0 "
-         "Easy,\n"
-      << "// 1 Normal, 2 Hard, 3 Expert.\n"
-      << "#include \"gameplay/catalogue/catalogue_data.h\"\n\n"
-      << "namespace halka::catalogue_data {\n\n"
-      << "// clang-format off\n";
+      << "// Each puzzle: its clues row by row (- no clue, _ no clue stored as a single blank, 0-3 "
+         "a\n"
+      << "// digit), its loop in hexadecimal (edge e of the examination order is bit e % 4 of "
+         "digit\n"
+      << "// e / 4) and its difficulty (0 Easy, 1 Normal, 2 Hard, 3 Expert). Read by catalogue.cpp "
+         "alone,\n"
+      << "// which turns it into the catalogues' codes while it is compiled.\n"
+      << "#pragma once\n\n#include <string_view>\n\nnamespace halka::catalogue_data {\n\n"
+      << "struct Puzzle {\n  std::string_view clues;\n  std::string_view loop;\n"
+      << "  int difficulty;\n};\n\n// clang-format off\n";
   writeLevel(out, "Easy", kEasyLevel, easy);
   out << '\n';
   writeLevel(out, "Hard", kHardLevel, hard);
