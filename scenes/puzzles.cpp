@@ -15,11 +15,12 @@ namespace {
 constexpr float kMargin = 30, kTop = 40, kRowHeight = 150, kTabMarkRoom = 40, kTileGap = 12;
 constexpr float kBackWidth = 230, kTabWidth = 360, kRowGap = 30;
 
-// The tiles of one level: buttons named PuzzleE0 … (PuzzleH0 …), their own label the number and a
-// label beneath it for the record.
+// The tiles of one level: buttons named PuzzleE0 … (PuzzleH0 …), their own label the number, a
+// label above it for the difficulty and one beneath it for the record.
 struct TileObjects {
   GameObject* tile;
   GameObject* record;
+  GameObject* grade;
 };
 
 template <std::size_t N>
@@ -33,8 +34,10 @@ void addTiles(Scene& s, PuzzleList& list, Level level, std::array<PuzzleList::Ti
                                     [&list, level, puzzle] { list.Play(level, puzzle); });
     GameObject& record =
         label(s, name + "Best", std::string(), 30, tile.button, &Theme::buttonText);
-    tiles[i] = {tile.button, tile.button->label(), record.label()};
-    objects.push_back({tile.button, &record});
+    GameObject& grade =
+        label(s, name + "Grade", std::string(), 24, tile.button, &Theme::buttonText);
+    tiles[i] = {tile.button, tile.button->label(), record.label(), grade.label()};
+    objects.push_back({tile.button, &record, &grade});
   }
 }
 
@@ -101,11 +104,14 @@ void buildPuzzles(Scene& s, Progress& progress) {
       for (std::size_t k = 0; k < tiles->size(); ++k) {
         const Rect r = p.tile(static_cast<int>(k));
         const TileObjects& t = (*tiles)[k];
-        // The number a little above the middle, the record along the bottom.
+        // The difficulty along the top, the number a little above the middle, the record along
+        // the bottom.
         t.tile->setRect(r);
         t.tile->label()->style.size = r.h * 0.34f;
         t.record->setRect({r.x, r.y + r.h * 0.64f, r.w, r.h * 0.3f});
         t.record->label()->style.size = r.h * 0.2f;
+        t.grade->setRect({r.x, r.y + r.h * 0.05f, r.w, r.h * 0.22f});
+        t.grade->label()->style.size = r.h * 0.16f;
       }
     }
     list.placeTabMark();

@@ -1,11 +1,11 @@
 // The puzzle list (PuzzleList, in the scene "Puzzles"): a tile per puzzle of both levels, one level
-// shown at a time behind its tab, each tile with the puzzle's number counted from 1, a mark when
-// it was solved and its best time. A solved tile is filled with the theme's accent colour, its
-// texts in the paper's, so that the solved ones stand out at a glance; a screen reader hears each
-// tile as "Easy puzzle 1, solved, best 0:17" or "Easy puzzle 2, not solved". The arrow keys move
-// the focus from tile to tile: left and right to the one before and after, as Shift+Tab and Tab
-// do, up and down to the one above and below. A tap on a tile plays that puzzle through the
-// replay path (Progress::play); the scene's back button leads to the menu.
+// shown at a time behind its tab, each tile with the puzzle's difficulty, its number counted from
+// 1, a mark when it was solved and its best time. A solved tile is filled with the theme's accent
+// colour, its texts in the paper's, so that the solved ones stand out at a glance; a screen reader
+// hears each tile as "Easy puzzle 1, Easy, solved, best 0:17" or "Easy puzzle 2, Normal, not
+// solved". The arrow keys move the focus from tile to tile: left and right to the one before and
+// after, as Shift+Tab and Tab do, up and down to the one above and below. A tap on a tile plays
+// that puzzle through the replay path (Progress::play); the scene's back button leads to the menu.
 //
 // The scene builds the tiles and wires them here, with the two faces a tile shows; refresh() sets
 // their texts, faces and colours from the records in the language and theme in force, and runs
@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "gameplay/catalogue/catalogue.h"
 #include "gameplay/model/level.h"
 #include "gameplay/progress/progress.h"
 #include "platform/core/accessibility.h"
@@ -28,9 +30,10 @@ class PuzzleList final : public platform::Behaviour {
  public:
   struct Tile {
     platform::GameObject* button = nullptr;
-    // The tile's number, and its solved mark with the best time.
+    // The tile's number, its solved mark with the best time, and its difficulty.
     platform::Label* number = nullptr;
     platform::Label* record = nullptr;
+    platform::Label* grade = nullptr;
   };
 
   Progress* progress = nullptr;
@@ -133,6 +136,9 @@ class PuzzleList final : public platform::Behaviour {
       const Tile& t = tiles[i];
       const PuzzleRecord& r = progress->records().of(level, static_cast<int>(i));
       const std::string number = std::to_string(i + 1);
+      const std::optional<int> difficulty = difficultyCode(level, static_cast<int>(i));
+      const std::string_view grade =
+          difficulty ? text(language, difficultyText(*difficulty)) : std::string_view();
       std::string best;
       if (r.best) {
         const ClockParts parts = clockParts(static_cast<float>(*r.best));
@@ -142,6 +148,10 @@ class PuzzleList final : public platform::Behaviour {
       if (t.number) {
         t.number->setText(number);
         t.number->setColor(ink);
+      }
+      if (t.grade) {
+        t.grade->setText(std::string(grade));
+        t.grade->setColor(ink);
       }
       if (t.record) {
         std::string record;
@@ -158,7 +168,7 @@ class PuzzleList final : public platform::Behaviour {
         const Text said = !r.solved() ? Text::SpokenTileUnsolved
                           : r.best    ? Text::SpokenTileBest
                                       : Text::SpokenTileSolved;
-        access->setName(fill(text(language, said), {levelWord, number, best}));
+        access->setName(fill(text(language, said), {levelWord, number, grade, best}));
       }
     }
   }

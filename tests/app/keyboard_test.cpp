@@ -425,13 +425,13 @@ TEST(KeyboardPlay, TheArrowsWalkThePuzzleListAndEachTileSaysItsRecord) {
             {"halka-records 2\neasy 0 " + check(0) + " 2 17\neasy 2 " + check(2) + " 1 -\n", {}});
   game.load("Puzzles");
   game.frame();
-  EXPECT_EQ(access(game, "PuzzleE0"), "Easy puzzle 1, solved, best 0:17");
-  EXPECT_EQ(access(game, "PuzzleE1"), "Easy puzzle 2, not solved");
-  EXPECT_EQ(access(game, "PuzzleE2"), "Easy puzzle 3, solved");
-  EXPECT_EQ(access(game, "PuzzleH56"), "Hard puzzle 57, not solved");
+  EXPECT_EQ(access(game, "PuzzleE0"), "Easy puzzle 1, Easy, solved, best 0:17");
+  EXPECT_EQ(access(game, "PuzzleE1"), "Easy puzzle 2, Normal, not solved");
+  EXPECT_EQ(access(game, "PuzzleE2"), "Easy puzzle 3, Easy, solved");
+  EXPECT_EQ(access(game, "PuzzleH56"), "Hard puzzle 57, Hard, not solved");
   game.app.setLanguage(platform::Language::Turkish);
-  EXPECT_EQ(access(game, "PuzzleE0"), "Kolay bulmaca 1, çözüldü, en iyi 0:17");
-  EXPECT_EQ(access(game, "PuzzleE1"), "Kolay bulmaca 2, çözülmedi");
+  EXPECT_EQ(access(game, "PuzzleE0"), "Kolay bulmaca 1, Kolay, çözüldü, en iyi 0:17");
+  EXPECT_EQ(access(game, "PuzzleE1"), "Kolay bulmaca 2, Orta, çözülmedi");
   game.app.setLanguage(platform::Language::English);
 
   // Back, the two tabs, then the first tile.

@@ -371,6 +371,10 @@ TEST(PuzzleList, ShowsEachPuzzlesNumberSolvedMarkAndBestTimeAndPlaysIt) {
   EXPECT_EQ(game.text("PuzzleE69"), "70");
   EXPECT_EQ(game.text("PuzzleE69Best"), "✓");
   EXPECT_EQ(game.text("PuzzleH56Best"), "✓ 62:5");
+  // Each tile's difficulty is its puzzle's in the catalogue.
+  EXPECT_EQ(game.text("PuzzleE0Grade"), "Easy");
+  EXPECT_EQ(game.text("PuzzleE1Grade"), "Normal");
+  EXPECT_EQ(game.text("PuzzleH56Grade"), "Hard");
 
   game.tap("PuzzleTabHard");
   EXPECT_FALSE(game.object("PuzzleE0").activeInHierarchy());
