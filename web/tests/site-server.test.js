@@ -9,6 +9,8 @@ const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
+const http = require("node:http");
+const zlib = require("node:zlib");
 
 const kServer = path.resolve(__dirname, "../../tools/site-server.js");
 
@@ -30,6 +32,9 @@ function makeSite() {
     fs.mkdirSync(path.dirname(path.join(site, name)), {recursive: true});
     fs.writeFileSync(path.join(site, name), text);
   }
+  // The build's compressed copies, for page.js only.
+  fs.writeFileSync(path.join(site, "page.js.gz"), zlib.gzipSync(files["page.js"]));
+  fs.writeFileSync(path.join(site, "page.js.br"), zlib.brotliCompressSync(files["page.js"]));
   return {site, files};
 }
 
@@ -114,6 +119,54 @@ test("serves exactly the listed files, with their types", async () => {
   }
 });
 
+// One request with `headers`; the status, headers and raw body of the answer.
+function raw(url, method, headers) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(url, {method, headers}, (res) => {
+      const chunks = [];
+      res.on("data", (d) => chunks.push(d));
+      res.on("end", () => resolve({status: res.statusCode, headers: res.headers,
+                                   body: Buffer.concat(chunks)}));
+    });
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+test("sends the build's compressed copy to a client that takes it, the file to any other",
+     async () => {
+  const page = Buffer.from(fixture.files["page.js"]);
+  const cases = [
+    ["page.js", "gzip, deflate, br", "br"],
+    ["page.js", "br;q=1.0, gzip;q=0.5", "br"],
+    ["page.js", "gzip", "gzip"],
+    ["page.js", "br;q=0, gzip", "gzip"],
+    ["page.js", "gzip;q=0, br;q=0", undefined],
+    ["page.js", "identity", undefined],
+    ["page.js", "", undefined],
+    ["index.html", "gzip, br", undefined],
+  ];
+  const decode = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync};
+  for (const [name, accept, encoding] of cases) {
+    const res = await raw(server.url + name, "GET", accept ? {"Accept-Encoding": accept} : {});
+    const what = `${name} with "${accept}"`;
+    assert.equal(res.status, 200, what);
+    assert.equal(res.headers["content-encoding"], encoding, what);
+    assert.equal(res.headers["vary"], "Accept-Encoding", what);
+    assert.equal(Number(res.headers["content-length"]), res.body.length, what);
+    const body = encoding ? decode[encoding](res.body) : res.body;
+    assert.equal(body.toString(), fixture.files[name], what);
+    if (encoding) assert.ok(!res.body.equals(page), what);
+  }
+  const head = await raw(server.url + "page.js", "HEAD", {"Accept-Encoding": "gzip"});
+  assert.equal(head.headers["content-encoding"], "gzip");
+  assert.equal(Number(head.headers["content-length"]),
+               fs.statSync(path.join(fixture.site, "page.js.gz")).size);
+  assert.equal(head.body.length, 0);
+  // The copies themselves are no files of the site.
+  assert.equal((await raw(server.url + "page.js.gz", "GET", {})).status, 404);
+});
+
 test("a malformed request target gets 400, whatever lies behind it", async () => {
   const port = Number(new URL(server.url).port);
   const targets = ["/%00", "/index.html%00", "/index.html%00.svg", "/a%00b", "/%zz", "/%",
@@ -129,7 +182,8 @@ test("a malformed request target gets 400, whatever lies behind it", async () =>
 });
 
 test("only GET and HEAD; HEAD sends no body", async () => {
-  const head = await fetch(server.url + "page.js", {method: "HEAD"});
+  const head = await fetch(server.url + "page.js",
+                           {method: "HEAD", headers: {"Accept-Encoding": "identity"}});
   assert.equal(head.status, 200);
   assert.equal(head.headers.get("content-length"), String(fixture.files["page.js"].length));
   assert.equal(await head.text(), "");
