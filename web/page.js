@@ -233,8 +233,9 @@
   //   - a script or WebAssembly of another version (a deploy in the middle of a first visit), a
   //     part answered by the service worker that fails, and a game script that never ran drop the
   //     worker and its cache and reload the page, once;
-  //   - when that is not enough, or nothing has come for a while (a server that hangs), the page
-  //     says so in the player's language, with a button that tries again; the loading goes on
+  //   - when that is not enough, or there is still no frame a while after the page began and a
+  //     try has failed or nothing is arriving (a server that hangs), the page says so in the
+  //     player's language, with a button that tries again; the loading goes on
   //     meanwhile, and a game that starts after all takes the screen back.
   // Without this script the page says the same by itself after a while (index.html).
   var kReloaded = "halka-reloaded";
@@ -305,12 +306,19 @@
     }
     reloadFromNetwork();
   });
-  // Nothing drawn yet and nothing arrived for a while: the player hears of it.
+  // Nothing drawn yet a while after the page began, and nothing arriving or a try that failed
+  // already: the player hears of it.
+  var failures = 0;
   setInterval(function () {
-    if (drawn === 0 && performance.now() - lastProgress > kQuietMs) showFailure();
+    var now = performance.now();
+    if (drawn === 0 && now > kQuietMs && (failures > 0 || now - lastProgress > kQuietMs)) {
+      showFailure();
+    }
   }, 1000);
 
-  // The WebAssembly's response, its body watched: no byte for kStallMs aborts it.
+  // The WebAssembly's response, its body watched on a copy (the response itself goes to the
+  // compiler as it is, so that the browser may keep its compiled code for the next visit): no
+  // byte for kStallMs aborts it.
   function fetchWasm(fresh) {
     var abort = new AbortController();
     var timer = 0;
@@ -322,23 +330,21 @@
     return fetch("halka.wasm", {credentials: "same-origin", cache: fresh ? "reload" : "default",
                                 signal: abort.signal}).then(function (response) {
       if (!response.ok) throw new Error("halka.wasm: " + response.status);
-      var reader = response.body.getReader();
-      return new Response(new ReadableStream({
-        pull: function (stream) {
-          return reader.read().then(function (chunk) {
-            lastProgress = performance.now();
+      var reader = response.clone().body.getReader();
+      var next = function () {
+        reader.read().then(function (chunk) {
+          lastProgress = performance.now();
+          if (chunk.done) {
+            clearTimeout(timer);
+          } else {
             watch();
-            if (chunk.done) {
-              clearTimeout(timer);
-              stream.close();
-            } else {
-              stream.enqueue(chunk.value);
-            }
-          });
-        },
-        cancel: function () { clearTimeout(timer); }
-      }), {headers: response.headers});
-    }).catch(function (e) {
+            next();
+          }
+        }, function () { clearTimeout(timer); });
+      };
+      next();
+      return response;
+    }, function (e) {
       clearTimeout(timer);
       throw e;
     });
@@ -386,6 +392,7 @@
       var waiting = 0;
       function retry(e) {
         console.warn("halka: " + e);
+        failures++;
         if (served) dropWorker();
         var again = function () {
           window.removeEventListener("online", again);

@@ -147,32 +147,44 @@ for (const file of Object.keys(otherBuild)) {
   });
 }
 
-test("a server that hangs: the player is told, and the retry button brings the game", async () => {
-  const hung = [];
-  let hanging = true;
-  server.handle = (pathname, req, res) => {
-    if (pathname !== "/halka.wasm" || !hanging) return false;
-    hung.push(res);
-    return true;
-  };
-  const {browser, page, errors} = await firstVisit();
-  try {
-    const asked = Date.now();
-    await page.goto(server.url);
-    assert.deepEqual(await h.waitFor(page, shownMessage), {text: [kMessage.en],
-                                                          retry: ["Try again"]});
-    const waited = Date.now() - asked;
-    assert.ok(waited < 20000, `told after ${waited} ms`);
-    hanging = false;
-    await page.click("#retry");
-    await plays(page);
-    assert.equal(await page.evaluate(shownMessage), null);
-    assert.deepEqual(errors, []);
-  } finally {
-    for (const res of hung) res.destroy();
-    await browser.close();
-  }
-});
+// A server that never answers, and one that sends half and then nothing more.
+const kHangs = [
+  ["never answers", () => {}],
+  ["stops half way", (res) => {
+    res.writeHead(200, {"Content-Type": "application/wasm", "Content-Length": wasm.length});
+    res.write(wasm.subarray(0, wasm.length >> 1));
+  }],
+];
+
+for (const [how, hang] of kHangs) {
+  test(`a server that ${how}: the player is told, and the retry button brings the game`, async () => {
+    const hung = [];
+    let hanging = true;
+    server.handle = (pathname, req, res) => {
+      if (pathname !== "/halka.wasm" || !hanging) return false;
+      hung.push(res);
+      hang(res);
+      return true;
+    };
+    const {browser, page, errors} = await firstVisit();
+    try {
+      const asked = Date.now();
+      await page.goto(server.url);
+      assert.deepEqual(await h.waitFor(page, shownMessage), {text: [kMessage.en],
+                                                            retry: ["Try again"]});
+      const waited = Date.now() - asked;
+      assert.ok(waited < 20000, `told after ${waited} ms`);
+      hanging = false;
+      await page.click("#retry");
+      await plays(page);
+      assert.equal(await page.evaluate(shownMessage), null);
+      assert.deepEqual(errors, []);
+    } finally {
+      for (const res of hung) res.destroy();
+      await browser.close();
+    }
+  });
+}
 
 // Every request for `file` answered so, until the server is mended.
 const kBroken = [
