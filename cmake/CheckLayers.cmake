@@ -20,7 +20,7 @@ set(allowed_shell ${platform_below_host})
 # The board model is the game's bottom: the standard library only.
 set(allowed_gameplay/model "")
 set(allowed_gameplay/catalogue gameplay/model)
-set(allowed_gameplay/puzzles gameplay/model gameplay/catalogue)
+set(allowed_gameplay/puzzles gameplay/model gameplay/catalogue platform/ui)
 set(allowed_gameplay/board gameplay/model gameplay/catalogue shell ${platform_below_host})
 set(allowed_gameplay/progress gameplay/board gameplay/model gameplay/catalogue gameplay/puzzles shell
     ${platform_below_host})

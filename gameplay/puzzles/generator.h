@@ -28,9 +28,13 @@
 #include "gameplay/puzzles/deadline.h"
 #include "gameplay/puzzles/grader.h"
 #include "gameplay/puzzles/loop.h"
-#include "gameplay/puzzles/random.h"
+#include "platform/ui/random.h"
 
 namespace halka::puzzle {
+
+// The generator draws from the platform's seedable source: a seed gives the same puzzles on every
+// machine and front end.
+using platform::Random;
 
 // The sizes the generator makes puzzles of.
 inline constexpr int kMinGeneratedSide = 5;

@@ -44,7 +44,6 @@
 #include "platform/core/keys.h"
 #include "platform/core/language.h"
 #include "platform/core/main_thread_queue.h"
-#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/text_store.h"
@@ -52,6 +51,7 @@
 #include "platform/particles/particles.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/random.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/types.h"
 
