@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameplay/progress/more_puzzles.h"
+#include "gameplay/progress/puzzle_choice.h"
 #include "scenes/parts.h"
 #include "scenes/scenes.h"
 #include "shell/ana_ekran.h"

@@ -1,6 +1,6 @@
 // The scene "MorePuzzles": the sizes Size5 … Size10, the difficulties DiffEasy … DiffExpert, the
 // button PlayGenerated that makes and plays a puzzle of the choice (gameplay/progress/
-// more_puzzles.h), and the way back to the menu; and the puzzle maker that every scene offering
+// puzzle_choice.h), and the way back to the menu; and the puzzle maker that every scene offering
 // such puzzles carries, with its indicator and its message.
 #pragma once
 

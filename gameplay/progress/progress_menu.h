@@ -13,8 +13,8 @@
 
 #include <string>
 
-#include "gameplay/progress/more_puzzles.h"
 #include "gameplay/progress/progress.h"
+#include "gameplay/progress/puzzle_choice.h"
 #include "gameplay/progress/puzzle_maker.h"
 #include "shell/texts.h"
 

@@ -28,7 +28,7 @@
 #include "gameplay/board/board_controller.h"
 #include "gameplay/board/edge_tile.h"
 #include "gameplay/model/mistakes.h"
-#include "gameplay/progress/more_puzzles.h"
+#include "gameplay/progress/puzzle_choice.h"
 #include "gameplay/progress/puzzle_list.h"
 #include "gameplay/progress/puzzle_maker.h"
 #include "gameplay/progress/saved_board.h"
