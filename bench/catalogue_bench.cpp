@@ -1,6 +1,7 @@
 // Reading a puzzle out of the catalogues, as a board does when it starts; the solver's work on
 // stored puzzles (what the catalogue checks and `halka-puzzles check` pay for every puzzle) and on
-// sparse boards; and the generator's for a new puzzle of every size and difficulty.
+// sparse boards; the generator's for a new puzzle of every size and difficulty; and a hint at
+// every point of a solve.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "gameplay/catalogue/catalogue.h"
+#include "gameplay/puzzles/catalogue_grades.h"
 #include "gameplay/puzzles/counter.h"
 #include "gameplay/puzzles/generator.h"
 #include "gameplay/puzzles/grader.h"
+#include "gameplay/puzzles/hint.h"
 
 namespace halka {
 namespace {
@@ -41,14 +44,7 @@ void BM_ReadPuzzleRow(benchmark::State& state) {
 BENCHMARK(BM_ReadPuzzleRow)->Arg(0)->Arg(1)->ArgName("hard");
 
 puzzle::Clues storedClues(Level level, int row) {
-  const TextCatalogue& clues = catalogues(level).clues;
-  puzzle::Clues out;
-  for (int i = 0; i < clues.columns(); ++i) {
-    const std::string_view text = *clues.at(row, i);
-    out.push_back(text.empty() || text == " " ? puzzle::kNoClue
-                                              : static_cast<std::int8_t>(text[0] - '0'));
-  }
-  return out;
+  return puzzle::catalogueClues(level, row);
 }
 
 void BM_GradeStoredPuzzle(benchmark::State& state) {
@@ -169,6 +165,69 @@ void BM_GeneratePuzzle(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratePuzzle)
     ->ArgsProduct({{5, 6, 7, 8, 9, 10}, {0, 1, 2, 3}})
+    ->ArgNames({"n", "difficulty"})
+    ->Unit(benchmark::kMillisecond);
+
+// What the player waits for after tapping Hint on a board of n x n cells at a difficulty (0 Easy
+// … 3 Expert): a hint found at once, at every point of a solve by hints alone (from the blank
+// board to the last hint), over three generated puzzles. One iteration times every point; the
+// counters give the median and the worst hint of the last one, the hints per puzzle, and the
+// longest single unit of work a HintJob does (what a slice of a frame can at least cost).
+void BM_Hint(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const puzzle::Difficulty difficulty = puzzle::kDifficultiesInOrder[state.range(1)];
+  const BoardGeometry& g = geometryOf(n);
+  struct Point {
+    const puzzle::GeneratedPuzzle* puzzle;
+    std::array<Mark, kMaxEdges> marks;
+  };
+  std::vector<puzzle::GeneratedPuzzle> puzzles;
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    puzzle::GeneratorJob job(n, difficulty, seed);
+    job.step(1L << 30);
+    puzzles.push_back(*job.result());
+  }
+  std::vector<Point> points;
+  for (const puzzle::GeneratedPuzzle& p : puzzles) {
+    Point point{&p, {}};
+    for (;;) {
+      const puzzle::Hint hint = puzzle::findHint(
+          g, p.clues, std::span(point.marks.data(), static_cast<std::size_t>(g.edgeCount())),
+          p.loop);
+      if (hint.kind == puzzle::Hint::Kind::Solved) break;
+      points.push_back(point);
+      for (const Change& c : hint.decides) point.marks[c.edge] = c.mark;
+    }
+  }
+  std::vector<double> times(points.size());
+  double longestUnit = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Point& point = points[i];
+      const std::span<const Mark> marks(point.marks.data(),
+                                        static_cast<std::size_t>(g.edgeCount()));
+      const auto start = std::chrono::steady_clock::now();
+      puzzle::HintJob job(g, point.puzzle->clues, marks, point.puzzle->loop);
+      for (auto unit = start; !job.step(1);) {
+        const auto now = std::chrono::steady_clock::now();
+        longestUnit =
+            std::max(longestUnit, std::chrono::duration<double, std::milli>(now - unit).count());
+        unit = now;
+      }
+      benchmark::DoNotOptimize(job.result());
+      times[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["worst_ms"] = times.back();
+  state.counters["hints"] =
+      static_cast<double>(points.size()) / static_cast<double>(puzzles.size());
+  state.counters["unit_ms"] = longestUnit;
+}
+BENCHMARK(BM_Hint)
+    ->ArgsProduct({{5, 6, 7, 8, 9, 10}, {2, 3}})
     ->ArgNames({"n", "difficulty"})
     ->Unit(benchmark::kMillisecond);
 

@@ -103,6 +103,42 @@ enum class Text : unsigned char {
   LinkUnreadable,  // a link that names no puzzle this game plays
   LinkNoSolution,
   LinkManySolutions,
+  // Hints: the button, what a second tap does, the celebration's count, and what a hint says, one
+  // text per deduction it names (in the order of puzzle::Pattern) and per other kind of hint.
+  Hint,
+  HintAgainPut,     // after a deduction: a second tap puts its marks down
+  HintAgainRemove,  // after a wrong mark: a second tap takes it away
+  SolvedWithHints,  // "Solved with {} hints"
+  SolvedWithOneHint,
+  PatternsTitle,  // the information page's section of the patterns a hint names
+  HintClueZero,
+  HintClueFull,
+  HintClueNeedsAll,
+  HintThreeNextToZero,
+  HintDotTwoLines,
+  HintDotDeadEnd,
+  HintDotGoOn,
+  HintEarlyLoop,
+  HintCornerThree,
+  HintCornerOne,
+  HintThreeDiagonalToZero,
+  HintBlockedThree,
+  HintBlockedOne,
+  HintTwoThrees,
+  HintDiagonalThrees,
+  HintLineIntoThree,
+  HintTwoInCorner,
+  HintPairsAtDot,
+  HintPairsAtCell,
+  HintParityLine,
+  HintParityCross,
+  HintParityTied,
+  HintTrialLine,
+  HintTrialCross,
+  HintWrongLine,
+  HintWrongCross,
+  HintFromSolution,
+  HintSolved,
   // What a screen reader hears of a board. Blanks: "{}" in order, "{0}" "{1}" by number.
   SpokenLevelEasy,
   SpokenLevelHard,

@@ -10,4 +10,12 @@ std::optional<Difficulty> catalogueDifficulty(Level level, int index) {
   return kDifficultiesInOrder[*code];
 }
 
+Clues catalogueClues(Level level, int index) {
+  Clues clues;
+  for (std::uint8_t code : catalogues(level).clues.codes(index)) {
+    clues.push_back(code >= kClueDigit0 ? static_cast<std::int8_t>(code - kClueDigit0) : kNoClue);
+  }
+  return clues;
+}
+
 }  // namespace halka::puzzle

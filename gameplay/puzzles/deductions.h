@@ -25,11 +25,20 @@
 //             when that leads to a contradiction the edge takes the other mark.
 // Every rule is sound, so a puzzle solved by deductions has exactly one solution.
 //
+// A step can also say why (for hints, hint.h): given a Trace, it keeps what every piece of pair
+// and colour knowledge was learnt from, and a step that marks something names its pattern and the
+// cells, dots and edges it reasoned from. Without a trace, as the grader and the generator run,
+// this costs one test of a pointer where knowledge is learnt.
+//
 // A value type: copy it to try something without losing the original. One owner at a time.
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "gameplay/model/geometry.h"
 #include "gameplay/model/mark.h"
@@ -44,6 +53,80 @@ inline constexpr Rule kRulesInOrder[kRules] = {Rule::Basic, Rule::Loop,   Rule::
 
 // "basic", "loop", "corners", "pairs", "parity", "trial".
 const char* ruleName(Rule rule);
+
+// The deductions a hint names, by the rule they belong to.
+enum class Pattern : unsigned char {
+  // Basic: clue counts.
+  ClueZero,         // a 0: every side a cross
+  ClueFull,         // a clue with all its lines: the other sides crossed
+  ClueNeedsAll,     // a clue that needs every open side: they are lines
+  ThreeNextToZero,  // a 3 beside a 0: the shared side crossed, the other three lines
+  // Basic: dots.
+  DotTwoLines,  // two lines meet: the dot's other edges crossed
+  DotDeadEnd,   // no line and one open edge: it is crossed
+  DotGoOn,      // one line and one open edge: the line goes on
+  // Loop.
+  EarlyLoop,  // the edge would close a loop too early
+  // Corners.
+  CornerThree,          // a 3 in a corner of the board: its two outer sides are lines
+  CornerOne,            // a 1 in a corner of the board: its two outer sides are crossed
+  ThreeDiagonalToZero,  // a 3 with a 0 on its diagonal: its two sides at their corner are lines
+  BlockedThree,         // a 3's corner the line cannot leave by: both sides there are lines
+  BlockedOne,           // a 1's corner the line cannot leave by: both sides there are crossed
+  // Pairs.
+  TwoThrees,       // two 3s side by side
+  DiagonalThrees,  // two 3s on a diagonal: the sides at their far corners are lines
+  LineIntoThree,   // a line runs into a corner of a 3: its two far sides are lines
+  TwoInCorner,     // a 2 in a corner of the board: the border edges beside it are lines
+  PairsAtDot,      // the ways through a dot that fit what is known nearby agree
+  PairsAtCell,     // the ways round a cell that fit what its corners allow agree
+  // Parity.
+  ParityLine,   // the cells either side are one inside, one outside: a line
+  ParityCross,  // the cells either side are on the same side: a cross
+  ParityTied,   // edges tied by inside and outside, with a dot or a clue
+  // Trial.
+  TrialLine,   // a cross here leads to a contradiction
+  TrialCross,  // a line here leads to a contradiction
+};
+inline constexpr int kPatterns = static_cast<int>(Pattern::TrialCross) + 1;
+
+// "clue-zero", "three-next-to-zero", "dot-two-lines", … (the enumerator's words, in lower case
+// joined by hyphens).
+const char* patternName(Pattern pattern);
+Rule ruleOf(Pattern pattern);
+
+// Cells, dots and edges of a board: what a step reasons from.
+struct Places {
+  std::bitset<kMaxCells> cells;
+  std::bitset<kMaxGridPoints> dots;
+  EdgeSet edges;
+
+  Places& operator|=(const Places& other) {
+    cells |= other.cells;
+    dots |= other.dots;
+    edges |= other.edges;
+    return *this;
+  }
+  bool empty() const { return cells.none() && dots.none() && edges.none(); }
+};
+
+// What a Deductions explaining itself keeps: where each pair's knowledge and each colour relation
+// came from, and what its latest marking step was. Owned by whoever asks (a hint), which hands it
+// to one Deductions with setTrace() and keeps it alive while that object steps.
+struct Trace {
+  // For each grid point and pair of its edges: the places its possible sums were narrowed from.
+  std::array<std::array<Places, 6>, kMaxGridPoints> pairs{};
+  // Colour relations as they were learnt (a forest over cells and the surround): nodes `a` and
+  // `b` are the same colour (difference 0) or not, because of `why`.
+  struct Link {
+    int a, b;
+    Places why;
+  };
+  std::vector<Link> links;
+  // The latest step that put marks down: its pattern and what it reasoned from.
+  std::optional<Pattern> pattern;
+  Places from;
+};
 
 // A board being solved: the marks found so far (Mark::Blank where none is) and what the rules
 // know about pairs of edges and about the colours of cells.
@@ -67,6 +150,13 @@ class Deductions {
   // edge already holds the other mark.
   bool setMark(EdgeIndex e, Mark mark);
 
+  // Explains later steps into `trace` (nullptr stops). A copy shares the pointer: clear it in a
+  // copy that should not explain.
+  void setTrace(Trace* trace) { trace_ = trace; }
+  // Where the latest contradiction was found: a cell, a dot or an edge (or nothing, for a loop
+  // that cannot close), for a trial to show.
+  const Places& contradiction() const { return broke_; }
+
   // Every edge is marked (after a successful apply: the lines are the solution).
   bool solved() const;
   // Every edge marked, and the lines a single loop that meets every clue.
@@ -76,6 +166,10 @@ class Deductions {
 
  private:
   struct View;
+  struct Ask;
+  struct Answer;
+  // Whether an answer still draws a conclusion.
+  using Holds = std::function<bool(const Answer&)>;
   // What a pass did: nothing, put down marks, or found a contradiction.
   enum class Pass { None, Marked, Contradiction };
 
@@ -88,12 +182,28 @@ class Deductions {
   Pass adjacentThrees(bool once);
   Pass levelPass(Rule level, bool once);
   bool consistent(const View& view, bool parity);
+  static Answer enumerate(const Ask& ask);
+  // With a trace: the places a view's conclusion rests on (what `holds` checks), leaving out the
+  // inputs it can do without; `keepPair` is a pair whose own knowledge always counts.
+  Places grounds(const View& view, const Ask& ask, int keepPair, const Holds& holds) const;
+  void explainView(const View& view, const Ask& ask, bool parity, const Holds& holds);
+  bool explainNamed(const EdgeSet& decided);
+  bool explainColours(const EdgeSet& decided, const EdgeSet& lines);
+  Pass broken(int cell, int point, EdgeIndex edge);
+  // With a trace: the pattern of a marking step and what it reasoned from.
+  void explainCell(int cell, const std::array<Mark, 4>& before);
+  void explainDot(int point, const std::array<EdgeIndex, 4>& edges,
+                  const std::array<Mark, 4>& before);
+  void explainLoop(EdgeIndex closing, std::array<int, kMaxGridPoints> parent);
+  void explainCorner(int cell, int corner);
+  Places relationWhy(int a, int b) const;
   bool dominoCouldBeTheLoop(const EdgeSet& domino) const;
 
   // Union-find over cells and the surround, each node knowing whether it is the same colour as
   // its root (0) or the other one (1).
   std::pair<int, int> root(int node);
-  bool unite(int a, int b, int difference);
+  // `why`: what the relation rests on, for a trace.
+  bool unite(int a, int b, int difference, const Places* why = nullptr);
   int nodeOf(int cell) const { return cell >= 0 ? cell : g_->cellCount(); }
 
   const BoardGeometry* g_;
@@ -108,6 +218,8 @@ class Deductions {
   bool changed_ = false;
   // Marks put down so far.
   int placed_ = 0;
+  Trace* trace_ = nullptr;
+  Places broke_;
 };
 
 }  // namespace halka::puzzle
