@@ -381,17 +381,18 @@ bool SdlPainter::drawSprite(const Sprite& sprite, Rect rect, float alpha, Color 
   Color color{tint.r, tint.g, tint.b, tint.a * alpha};
   if (color.a <= 0) return true;
   const Cached* entry = nullptr;
-  // A picture drawn opaque in a colour gets a texture of its own in that colour, so that copying
-  // it is a plain copy or blend, not a per-pixel multiplication: an opaque picture (a panel's
-  // background), and a picture the theme colours, whose colour changes only with the theme. Any
-  // other (a spark, whose size changes every frame) is multiplied as it is copied; its entry
-  // stays, empty, as a reminder.
+  // A picture in a colour gets a texture of its own in that colour, so that copying it is a plain
+  // copy or blend, not a per-pixel multiplication of the colour: an opaque picture drawn opaque (a
+  // panel's background), and a picture the theme colours at any alpha (a dimmed button's icon),
+  // whose colour changes only with the theme. Any other (a spark, whose size changes every frame)
+  // is multiplied as it is copied; its entry stays, empty, as a reminder.
   const bool white = channel(tint.r) == 255 && channel(tint.g) == 255 && channel(tint.b) == 255;
-  if (channel(color.a) == 255 && !white) {
+  const bool themed = sprite.look().tint != nullptr;
+  if (!white && (channel(color.a) == 255 || themed)) {
     Cached* own = picture(*file, p.w, p.h, tint);
-    if (own->texture && (own->opaque || sprite.look().tint)) {
+    if (own->texture && (themed || own->opaque)) {
       entry = own;
-      color = {1, 1, 1, 1};
+      color = {1, 1, 1, color.a};
     } else {
       own->texture.reset();
     }
