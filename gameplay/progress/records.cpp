@@ -291,10 +291,11 @@ bool Records::addGeneratedSolve(int cellsPerSide, puzzle::Difficulty difficulty,
 }
 
 const PuzzleRecord* Records::daily(platform::Date date) const {
-  for (const auto& [day, r] : daily_) {
-    if (day == date) return &r;
-  }
-  return nullptr;
+  // Kept in date order, so that the streak's walk back through the days stays quick for a long
+  // history.
+  const auto at = std::lower_bound(daily_.begin(), daily_.end(), date,
+                                   [](const auto& e, platform::Date d) { return e.first < d; });
+  return at != daily_.end() && at->first == date ? &at->second : nullptr;
 }
 
 bool Records::addDailySolve(platform::Date date, std::optional<std::int32_t> seconds) {

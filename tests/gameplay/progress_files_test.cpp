@@ -69,6 +69,18 @@ TEST(RecordsFile, TheDailyStreakCountsTheDaysSolvedInARow) {
     turn.addDailySolve(d, 10);
   }
   EXPECT_EQ(turn.dailyStreak({2027, 1, 1}), 3);
+
+  // A records file of a long history, read back: every day of it counts.
+  std::string file = "halka-records 3\n";
+  const int today = platform::daysSinceEpoch({2026, 12, 25});
+  constexpr int kDays = 20000;
+  for (int k = kDays - 1; k >= 0; --k) {
+    file += "daily " + platform::isoDate(platform::dateFromDays(today - k)) + " 1 30\n";
+  }
+  const RecordsReading history = Records::read(file);
+  EXPECT_TRUE(history.whole());
+  EXPECT_EQ(history.records.dailyStreak({2026, 12, 25}), kDays);
+  EXPECT_EQ(history.records.dailyStreak({2026, 12, 26}), kDays) << "today not played yet";
 }
 
 TEST(RecordsFile, WritesTheDocumentedFormat) {
