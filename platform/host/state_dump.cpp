@@ -142,29 +142,15 @@ void writeKey(Out& out, std::string_view key) {
   out << ':';
 }
 
+// Four numbers as a JSON array: a colour's r, g, b, a or a rectangle's x, y, w, h.
 template <typename Out>
-void writeColor(Out& out, Color c) {
+void writeFour(Out& out, float a, float b, float c, float d) {
   out << '[';
-  jsonNumber(out, c.r);
-  out << ',';
-  jsonNumber(out, c.g);
-  out << ',';
-  jsonNumber(out, c.b);
-  out << ',';
-  jsonNumber(out, c.a);
-  out << ']';
-}
-
-template <typename Out>
-void writeRect(Out& out, Rect r) {
-  out << '[';
-  jsonNumber(out, r.x);
-  out << ',';
-  jsonNumber(out, r.y);
-  out << ',';
-  jsonNumber(out, r.w);
-  out << ',';
-  jsonNumber(out, r.h);
+  jsonNumber(out, a);
+  for (const float v : {b, c, d}) {
+    out << ',';
+    jsonNumber(out, v);
+  }
   out << ']';
 }
 
@@ -194,7 +180,8 @@ void writeObject(Out& out, const GameObject& o, const LayoutTransform& layout) {
   writeBool(out, o.activeInHierarchy());
   out << ',';
   writeKey(out, "rect");
-  writeRect(out, layout.toScreen(o.rect()));
+  const Rect screen = layout.toScreen(o.rect());
+  writeFour(out, screen.x, screen.y, screen.w, screen.h);
   if (const Image* image = o.image()) {
     out << ',';
     writeKey(out, "sprite");
@@ -212,7 +199,8 @@ void writeObject(Out& out, const GameObject& o, const LayoutTransform& layout) {
   if (const Label* label = o.label()) {
     out << ',';
     writeKey(out, "color");
-    writeColor(out, label->color());
+    const Color c = label->color();
+    writeFour(out, c.r, c.g, c.b, c.a);
   }
   if (o.button() || o.textField()) {
     out << ',';
