@@ -12,17 +12,19 @@ using platform::KeyCode;
 struct NamedKey {
   Key key;
   // The buttons it presses, the first that can be pressed; empty names end the list.
-  std::array<std::string_view, 3> buttons;
+  std::array<std::string_view, 4> buttons;
 };
 
 const NamedKey kNamedKeys[] = {
-    {Key::named(KeyCode::Escape), {"SonucGosterKapat", "LoadTheGame", "AnaMenuyeGit"}},
+    {Key::named(KeyCode::Escape),
+     {"SonucGosterKapat", "PatternsClose", "LoadTheGame", "AnaMenuyeGit"}},
     {Key::letter('P'), {"Pen"}},
     {Key::letter('Z', true), {"Undo"}},
     {Key::letter('U'), {"Undo"}},
     {Key::letter('Y', true), {"Redo"}},
     {Key::letter('Z', true, true), {"Redo"}},
     {Key::letter('R'), {"Redo"}},
+    {Key::letter('H'), {"Hint"}},
 };
 
 }  // namespace

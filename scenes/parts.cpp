@@ -36,6 +36,13 @@ constexpr PictureLook kPictureLooks[] = {
     {"icon-share", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-undo", &Theme::accent, StandIn::None, "icon-face"},
     {"icon-redo", &Theme::accent, StandIn::None, "icon-face"},
+    {"icon-hint", &Theme::accent, StandIn::None, "icon-face"},
+    // A hint's highlights on the board: a glow over what it reasons from, a dot's glow, the line
+    // or the cross it decides, all in the accent colour (their images make them faint).
+    {"hint-glow", &Theme::accent, StandIn::Fill, {}},
+    {"hint-dot", &Theme::accent, StandIn::Disc, {}},
+    {"hint-line", &Theme::accent, StandIn::Fill, {}},
+    {"hint-cross", &Theme::accent, StandIn::Spot, {}},
 };
 
 // A label of the theme colour `colour`, its text left to the caller.

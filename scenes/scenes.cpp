@@ -13,12 +13,15 @@
 #include "gameplay/board/board_narrator.h"
 #include "gameplay/board/drag.h"
 #include "gameplay/board/edge_tile.h"
+#include "gameplay/board/grid_places.h"
 #include "gameplay/board/history_buttons.h"
 #include "gameplay/board/mistake_display.h"
 #include "gameplay/board/pen_switch.h"
 #include "gameplay/model/board_row.h"
 #include "gameplay/progress/board_info.h"
 #include "gameplay/progress/board_keeper.h"
+#include "gameplay/progress/hint_button.h"
+#include "gameplay/progress/patterns_page.h"
 #include "gameplay/progress/progress.h"
 #include "gameplay/progress/progress_menu.h"
 #include "gameplay/progress/puzzle_choice.h"
@@ -121,6 +124,94 @@ void buildMenu(Scene& s, Progress& progress) {
   });
 }
 
+// The information page's patterns (patterns_page.h): a panel over the page with the example
+// board, the pattern's words, the count, and Previous, Close and Next.
+Scene::Arrangement buildPatterns(Scene& s) {
+  GameObject& page = panel(s, "patternsPanel", false, true);
+  page.setActive(false);
+  GameObject& paper = background(s, "PatternsPaper", &Theme::paper, &page);
+  PatternsPage& patterns = s.add<PatternsPage>(s.create("PatternsPage", {}));
+  patterns.page = &page;
+  GameObject& heading =
+      readAloud(s, label(s, "PatternsHeading", Text::PatternsTitle, 110, &page, &Theme::accent),
+                Role::Heading);
+  GameObject& example = s.create("PatternExample", {}, &page);
+  const BoardGeometry& largest = geometryOf(PatternsPage::kLargestSide);
+  const auto make = [&s, &example](std::vector<GameObject*>& pool, int count, const char* name,
+                                   const platform::Sprite* sprite) {
+    for (int i = 0; i < count; ++i) {
+      GameObject& o = s.create(name + std::to_string(i), {}, &example);
+      o.addImage(sprite);
+      pool.push_back(&o);
+    }
+  };
+  make(patterns.cellGlows, largest.cellCount(), "PatternCellGlow", &picture(s, "hint-glow"));
+  for (int k = 0; k < largest.cellCount(); ++k) {
+    GameObject& clue =
+        label(s, "PatternClue" + std::to_string(k), std::string(), 60, &example, &Theme::clue);
+    clue.label()->style.bold = true;
+    patterns.clues.push_back(&clue);
+  }
+  make(patterns.edgeGlows, largest.edgeCount(), "PatternEdgeGlow", &picture(s, "hint-glow"));
+  make(patterns.edges, largest.edgeCount(), "PatternEdge", &picture(s, "blank"));
+  make(patterns.dotGlows, largest.pointCount(), "PatternDotGlow", &picture(s, "hint-dot"));
+  make(patterns.dots, largest.pointCount(), "PatternDot", &picture(s, "dot"));
+  patterns.blank = &picture(s, "blank");
+  patterns.line = &picture(s, "line");
+  patterns.cross = &picture(s, "cross");
+  patterns.hintLine = &picture(s, "hint-line");
+  patterns.hintCross = &picture(s, "hint-cross");
+  GameObject& words = readAloud(s, label(s, "PatternText", std::string(), 44, &page), Role::Text);
+  words.label()->style.wrap = true;
+  patterns.words = &words;
+  GameObject& count = label(s, "PatternCount", std::string(), 40, &page);
+  patterns.count = count.label();
+  const std::array<ButtonParts, 3> buttons{
+      button(
+          s, "PatternPrev", "button", Text::Previous, [&patterns] { patterns.Previous(); }, &page,
+          false, 52),
+      button(
+          s, "PatternsClose", "button", Text::Close, [&patterns] { patterns.Close(); }, &page,
+          false, 52),
+      button(
+          s, "PatternNext", "button", Text::Next, [&patterns] { patterns.Next(); }, &page, false,
+          52),
+  };
+  s.onRestyle([&patterns] { patterns.refresh(); });
+  return [&page, &paper, &heading, &patterns, &words, &count, buttons](Vec2 area) {
+    constexpr Vec2 kButton{300, 150};
+    constexpr float kGap = 30, kEdge = 60, kHeading = 140, kWords = 230, kCount = 60;
+    page.setRect(wholeArea(area));
+    paper.setRect(wholeArea(area));
+    Rect room, column;
+    if (platform::isUpright(area)) {
+      // The heading, the example, its words and count, the buttons, top to bottom.
+      const float side = std::min(area.x - 2 * kEdge, area.y - 2 * kEdge - kHeading - kWords -
+                                                          kCount - kButton.y - 4 * kGap);
+      const float top = (area.y - side - kHeading - kWords - kCount - kButton.y - 4 * kGap) / 2;
+      heading.setRect({kEdge, top, area.x - 2 * kEdge, kHeading});
+      room = {(area.x - side) / 2, top + kHeading + kGap, side, side};
+      column = {kEdge, room.y + side + kGap, area.x - 2 * kEdge, 0};
+    } else {
+      // The example on the left, as high as the screen; the rest in a column on the right.
+      const float side = std::min(area.y - 2 * kEdge, area.x / 2 - 2 * kEdge);
+      room = {kEdge, (area.y - side) / 2, side, side};
+      const float left = room.x + side + 2 * kEdge;
+      const float top = (area.y - kHeading - kWords - kCount - kButton.y - 3 * kGap) / 2;
+      heading.setRect({left, top, area.x - left - kEdge, kHeading});
+      column = {left, top + kHeading + kGap, area.x - left - kEdge, 0};
+    }
+    patterns.place(room);
+    words.setRect({column.x, column.y, column.w, kWords});
+    count.setRect({column.x, column.y + kWords + kGap, column.w, kCount});
+    const Vec2 size{std::min(kButton.x, (column.w - 2 * kGap) / 3), kButton.y};
+    const auto row =
+        rowOf<3>({column.x + column.w / 2, column.y + kWords + kCount + 2 * kGap + kButton.y / 2},
+                 size, kGap);
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i].place(row[i]);
+  };
+}
+
 void buildInfo(Scene& s, Progress& progress) {
   GameObject& paper = background(s, "Background", &Theme::paper);
   GameObject& title =
@@ -156,24 +247,45 @@ void buildInfo(Scene& s, Progress& progress) {
     dim.button->accessible()->setName(caption);
   });
 
-  s.onArrange([&paper, &title, lines, play, menu, dim](Vec2 area) {
-    constexpr float kTitle = 160, kTitleGap = 80, kLine = 100, kTextGap = 180;
+  const ButtonParts open = button(s, "Patterns", "button", Text::PatternsTitle, [&s] {
+    if (PatternsPage* patterns = s.FindSingle<PatternsPage>()) patterns->Open();
+  });
+  // Made after everything else of the page, the patterns lie over it.
+  const Scene::Arrangement arrangePatterns = buildPatterns(s);
+  s.onArrange([&paper, &title, lines, play, menu, dim, open, arrangePatterns](Vec2 area) {
+    arrangePatterns(area);
+    constexpr float kTitle = 160, kTitleGap = 80, kLine = 100, kEdge = 20;
     const float text = kTitle + kTitleGap + static_cast<float>(lines.size()) * kLine;
-    constexpr float kButtons = 3 * kWideButton.y + 2 * kWideButtonGap;
     paper.setRect(wholeArea(area));
     float textTop, textLeft, textWidth;
-    Vec2 column;
+    std::array<Rect, 4> places;
     if (platform::isUpright(area)) {
-      textTop = std::max(60.0f, (area.y - text - kTextGap - kButtons) / 2);
+      // The text over the buttons, two by two, the whole above the banner's strip; the gap
+      // between them gives way first on a short screen.
+      const Vec2 size{std::min(kWideButton.x, (area.x - 3 * kWideButtonGap) / 2), kWideButton.y};
+      const float buttons = 2 * size.y + kWideButtonGap;
+      const float room = area.y - kBannerStrip - 2 * kEdge;
+      const float gap = std::clamp(room - text - buttons, kEdge, 100.0f);
+      textTop = std::max(kEdge, kEdge + (room - text - gap - buttons) / 2);
       textLeft = (area.x - 1000) / 2;
       textWidth = 1000;
-      column = {area.x / 2, textTop + text + kTextGap + kButtons / 2};
+      const float top = textTop + text + gap;
+      const auto first = rowOf<2>({area.x / 2, top + size.y / 2}, size, kWideButtonGap);
+      const auto second =
+          rowOf<2>({area.x / 2, top + size.y * 1.5f + kWideButtonGap}, size, kWideButtonGap);
+      places = {first[0], first[1], second[0], second[1]};
     } else {
       // The text on the left, the buttons in a column on the right.
+      constexpr float kButtons = 4 * kWideButton.y + 3 * kWideButtonGap;
       textTop = (area.y - text) / 2;
       textLeft = 60;
       textWidth = area.x - 180 - kWideButton.x;
-      column = {area.x - 60 - kWideButton.x / 2, area.y / 2};
+      const float x = area.x - 60 - kWideButton.x;
+      float y = (area.y - kButtons) / 2;
+      for (Rect& r : places) {
+        r = {x, y, kWideButton.x, kWideButton.y};
+        y += kWideButton.y + kWideButtonGap;
+      }
     }
     title.setRect({textLeft, textTop, textWidth, kTitle});
     float y = textTop + kTitle + kTitleGap;
@@ -182,12 +294,10 @@ void buildInfo(Scene& s, Progress& progress) {
       line->setRect({textLeft, y, textWidth, kLine});
       y += kLine;
     }
-    const float top = column.y - kButtons / 2;
-    play.place({column.x - kWideButton.x / 2, top, kWideButton.x, kWideButton.y});
-    menu.place({column.x - kWideButton.x / 2, top + kWideButton.y + kWideButtonGap, kWideButton.x,
-                kWideButton.y});
-    dim.place({column.x - kWideButton.x / 2, top + 2 * (kWideButton.y + kWideButtonGap),
-               kWideButton.x, kWideButton.y});
+    play.place(places[0]);
+    menu.place(places[1]);
+    open.place(places[2]);
+    dim.place(places[3]);
   });
 }
 // The region of the board nearer to an edge than to any other: the triangles between its dots and
@@ -256,7 +366,9 @@ struct BoardObjects {
   GameObject* top = nullptr;
   GameObject* board = nullptr;
   std::array<ButtonParts, 5> buttons{};
-  ButtonParts undo{}, redo{}, next{};
+  ButtonParts undo{}, redo{}, hint{}, next{};
+  GameObject* hintWords = nullptr;
+  HintButton* hinting = nullptr;
   GameObject* clock = nullptr;
   GameObject* title = nullptr;
   GameObject* note = nullptr;
@@ -291,37 +403,27 @@ struct BoardObjects {
     message->setRect(screen.note);
     undo.place(screen.undo);
     redo.place(screen.redo);
+    hint.place(screen.hint);
+    hintWords->setRect(screen.hintWords);
+    hinting->place(screen.board);
 
     penFrame->setRect(screen.pen);
     penSwitch->place(screen.pen);
 
-    const float cell = screen.cell(g.cellsPerSide());
-    const auto point = [&](int letter, int digit) {
-      return Vec2{screen.board.x + static_cast<float>(digit - 1) * cell,
-                  screen.board.y + static_cast<float>(letter) * cell};
-    };
+    const GridPlaces places{g, screen.board};
+    const float cell = places.cell();
+    const auto point = [&places](int letter, int digit) { return places.point(letter, digit); };
     for (int k = 0; k < g.cellCount(); ++k) {
-      const Vec2 corner = point(g.cellLetter(k), g.cellDigit(k));
-      clues[k]->setRect(
-          {corner.x + cell * 0.15f, corner.y + cell * 0.15f, cell * 0.7f, cell * 0.7f});
+      clues[k]->setRect(places.cellSquare(k, 0.15f));
       clues[k]->textField()->style.size = cell * 0.55f;
     }
-    const float thickness = cell * 0.16f;
     for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
-      const GridPoint from = g.point(g.edgeEnds(e).first);
-      const Vec2 a = point(from.letter, from.digit);
-      const bool horizontal = g.edgeCoord(e).orientation == Orientation::Horizontal;
-      const Rect bar = horizontal ? Rect{a.x, a.y - thickness / 2, cell, thickness}
-                                  : Rect{a.x - thickness / 2, a.y, thickness, cell};
+      const Rect bar = places.edgeBar(e, 0.16f);
       tiles[e]->setRect(bar);
       tiles[e]->setHitShape(edgeHitShape(g, e, point, cell));
       if (e < solutionLines.size()) solutionLines[e]->setRect(bar);
     }
-    const float dot = cell * 0.14f;
-    for (int i = 0; i < g.pointCount(); ++i) {
-      const GridPoint gp = g.point(i);
-      mistakes->placeDot(i, centredAt(point(gp.letter, gp.digit), {dot, dot}));
-    }
+    for (int i = 0; i < g.pointCount(); ++i) mistakes->placeDot(i, places.dotSquare(i, 0.14f));
 
     bravoText->setRect(centredAt(screen.board.centre(), {900, 220}));
     bravoTime->setRect(
@@ -415,6 +517,20 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
       s, "Redo", "icon-redo", Text::Redo, [&history] { history.Redo(); }, o.top, true);
   history.undoButton = o.undo.button;
   history.redoButton = o.redo.button;
+
+  HintButton& hinting = s.add<HintButton>(*o.board);
+  hinting.serve(controller);
+  o.hinting = &hinting;
+  o.hint = button(
+      s, "Hint", "icon-hint", Text::Hint, [&hinting] { hinting.Hint(); }, o.top);
+  o.hintWords = &label(s, "HintText", std::string(), 32, o.top);
+  o.hintWords->label()->style.wrap = true;
+  hinting.words = o.hintWords->label();
+  hinting.glow = &picture(s, "hint-glow");
+  hinting.dotGlow = &picture(s, "hint-dot");
+  hinting.line = &picture(s, "hint-line");
+  hinting.cross = &picture(s, "hint-cross");
+  s.onRestyle([&hinting] { hinting.refresh(); });
 
   o.clock = &label(s, "gecenZaman", "0:0", 80, o.top);
   TimeDisplay& clock = addFor<ZamanGosterSimple, ZamanGosterC, TimeDisplay>(s, *o.clock, kind);
@@ -541,6 +657,7 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
   narrator.clueFields = o.clues;
   narrator.pen = &pen;
   narrator.clock = &clock;
+  hinting.narrator = &narrator;
 
   addAdvertising(s, true, true);
 
@@ -641,14 +758,18 @@ BoardScreen boardScreen(Vec2 area) {
   // The clock's row: the board's title on its left, Next (once solved) on its right.
   constexpr Vec2 kClock{360, 130};
   constexpr float kNextWidth = 300, kTitleLine = 70;
-  constexpr float kControlHeight = 170, kUndoWidth = 220, kPenWidth = 460;
+  constexpr float kControlHeight = 170;
   constexpr Vec2 kClose{400, 170};
   constexpr float kButtonRow = 5 * kButton.x + 4 * kButtonGap;
-  constexpr float kButtonPairs = 2 * kButton.x + kButtonGap;
+  constexpr float kButtonTriples = 3 * kButton.x + 2 * kButtonGap;
   BoardScreen b;
   if (platform::isUpright(area)) {
-    constexpr float kTop = 40, kControlGap = 40;
-    constexpr float kFixed = kTop + kButton.y + kClock.y + kControlHeight + kBannerStrip;
+    // Undo, the pen switch, redo and hint: a row as wide as the narrowest area allows.
+    constexpr float kTop = 40, kControlGap = 20, kUndoWidth = 200, kUprightPen = 380;
+    // Three lines of the hint's words at their size.
+    constexpr float kHintWords = 130;
+    constexpr float kFixed =
+        kTop + kButton.y + kClock.y + kHintWords + kControlHeight + kBannerStrip;
     const float side =
         std::min(area.x - 2 * kMargin, (area.y - kFixed - 4 * kLeastGap) / kWithReach);
     const float reach = side * (kWithReach - 1) / 2;
@@ -664,29 +785,36 @@ BoardScreen boardScreen(Vec2 area) {
     b.next = {middle + kClock.x / 2 + kScreenEdge, y, kNextWidth, kClock.y};
     y += kClock.y + gap + reach;
     b.board = {middle - side / 2, y, side, side};
-    y += side + reach + gap;
-    const float controls = 2 * kUndoWidth + kPenWidth + 2 * kControlGap;
+    y += side + reach + gap / 2;
+    b.hintWords = {kScreenEdge, y, area.x - 2 * kScreenEdge, kHintWords};
+    y += kHintWords + gap / 2;
+    const float controls = 3 * kUndoWidth + kUprightPen + 3 * kControlGap;
     const float left = middle - controls / 2;
     b.undo = {left, y, kUndoWidth, kControlHeight};
-    b.pen = {left + kUndoWidth + kControlGap, y, kPenWidth, kControlHeight};
-    b.redo = {left + controls - kUndoWidth, y, kUndoWidth, kControlHeight};
+    b.pen = {left + kUndoWidth + kControlGap, y, kUprightPen, kControlHeight};
+    b.redo = {b.pen.x + kUprightPen + kControlGap, y, kUndoWidth, kControlHeight};
+    b.hint = {b.redo.x + kUndoWidth + kControlGap, y, kUndoWidth, kControlHeight};
     b.closeSolution = {middle - kClose.x / 2, y, kClose.x, kClose.y};
     return b;
   }
   // Sideways: the board on the left as high as the screen allows, the rest in a column beside it:
-  // the title, the buttons in one row when the column is wide enough for it (else two by two),
-  // the clock with Next beside it, the pen switch, undo and redo.
-  const float side = std::min((area.y - 2 * kScreenEdge) / kWithReach,
-                              (area.x - 2 * kScreenEdge - kMargin - kButtonPairs) / kWithReach);
+  // the title, the buttons in one row when the column is wide enough for it (else three by two,
+  // the board narrower where the column needs the room), the clock with Next beside it, the pen
+  // switch with hint beside it, undo and redo beneath them, and the hint's words.
+  constexpr float kHintWords = 160, kControlGap = 20, kSidePen = 380, kSmallControl = 200;
+  constexpr float kUndoWidth = 220;
+  constexpr float kControls = kSidePen + kControlGap + kSmallControl;
+  const float tall = (area.y - 2 * kScreenEdge) / kWithReach;
+  const bool oneRow = area.x - 2 * kScreenEdge - kMargin - tall * kWithReach >= kButtonRow;
+  const float column = oneRow ? kButtonRow : kButtonTriples;
+  const float side = std::min(tall, (area.x - 2 * kScreenEdge - kMargin - column) / kWithReach);
   const float reach = side * (kWithReach - 1) / 2;
-  const bool oneRow = area.x - 2 * kScreenEdge - kMargin - side * kWithReach >= kButtonRow;
-  const float column = oneRow ? kButtonRow : kButtonPairs;
   const float left = (area.x - side * kWithReach - kMargin - column) / 2 + reach;
   b.board = {left, (area.y - side) / 2, side, side};
   const float middle = left + side + reach + kMargin + column / 2;
-  const float buttons = oneRow ? kButton.y : 3 * kButton.y + 2 * kButtonGap;
-  const float gap =
-      std::max(8.0f, (area.y - kTitleLine - buttons - kClock.y - 2 * kControlHeight) / 6);
+  const float buttons = oneRow ? kButton.y : 2 * kButton.y + kButtonGap;
+  const float gap = std::max(
+      8.0f, (area.y - kTitleLine - buttons - kClock.y - 2 * kControlHeight - kHintWords) / 7);
   float y = gap;
   b.title = {middle - column / 2, y, column, kTitleLine};
   b.note = b.title;
@@ -694,22 +822,24 @@ BoardScreen boardScreen(Vec2 area) {
   if (oneRow) {
     b.buttons = rowOf<5>({middle, y + kButton.y / 2}, kButton, kButtonGap);
   } else {
-    const auto first = rowOf<2>({middle, y + kButton.y / 2}, kButton, kButtonGap);
+    const auto first = rowOf<3>({middle, y + kButton.y / 2}, kButton, kButtonGap);
     const auto second = rowOf<2>({middle, y + kButton.y * 1.5f + kButtonGap}, kButton, kButtonGap);
-    const Rect third = centredAt({middle, y + kButton.y * 2.5f + 2 * kButtonGap}, kButton);
-    b.buttons = {first[0], first[1], second[0], second[1], third};
+    b.buttons = {first[0], first[1], first[2], second[0], second[1]};
   }
   y += buttons + gap;
   const float clockRow = kClock.x + kButtonGap + std::min(kNextWidth, column - kClock.x);
   b.clock = {middle - clockRow / 2, y, kClock.x, kClock.y};
   b.next = {b.clock.x + kClock.x + kButtonGap, y, clockRow - kClock.x - kButtonGap, kClock.y};
   y += kClock.y + gap;
-  b.pen = {middle - kPenWidth / 2, y, kPenWidth, kControlHeight};
+  b.pen = {middle - kControls / 2, y, kSidePen, kControlHeight};
+  b.hint = {b.pen.x + kSidePen + kControlGap, y, kSmallControl, kControlHeight};
   y += kControlHeight + gap;
   const auto undoRedo = rowOf<2>({middle, y + kControlHeight / 2}, {kUndoWidth, kControlHeight},
-                                 kPenWidth - 2 * kUndoWidth);
+                                 kControls - 2 * kUndoWidth);
   b.undo = undoRedo[0];
   b.redo = undoRedo[1];
+  y += kControlHeight + gap;
+  b.hintWords = {middle - column / 2, y, column, kHintWords};
   b.closeSolution = centredAt({middle, area.y / 2}, kClose);
   return b;
 }
@@ -721,6 +851,11 @@ void registerAll(platform::Application& app) {
   app.addStateReport("records", [progress] { return progress->recordsJson(); });
   app.addStateReport("saved", [progress] { return progress->savedJson(); });
   app.addStateReport("puzzle", [progress] { return progress->puzzleJson(); });
+  app.addStateReport("hint", [&app] {
+    const platform::Scene* scene = app.scene();
+    const HintButton* hint = scene ? scene->FindSingle<HintButton>() : nullptr;
+    return hint ? hint->json() : std::string("null");
+  });
   app.registerScene(std::string(kMenuScene), [progress](Scene& s) { buildMenu(s, *progress); });
   app.registerScene(std::string(kInfoScene), [progress](Scene& s) { buildInfo(s, *progress); });
   app.registerScene(std::string(kPuzzlesScene),

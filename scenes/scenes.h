@@ -52,10 +52,11 @@ struct MenuScreen {
 MenuScreen menuScreen(platform::Vec2 area, bool resumable);
 
 // Where the parts of a board screen sit in a reference area of `area` units. Upright: the five
-// buttons across the top, the clock between the title and Next, the board, then undo, the pen
-// switch and redo in one row, above the banner's strip; the space left over goes evenly between
-// them. Sideways: the board takes the height, with the buttons, clock, pen switch and undo and redo
-// in a column beside it. A tablet's wider area gives the board more room.
+// buttons across the top, the clock between the title and Next, the board, the hint's words, then
+// undo, the pen switch, redo and hint in one row, above the banner's strip; the space left over
+// goes evenly between them. Sideways: the board takes the height, with the buttons (in one row, or
+// three by two), clock, pen switch, undo, redo and hint, and the hint's words in a column beside
+// it. A tablet's wider area gives the board more room.
 struct BoardScreen {
   // The grid's square: the corner dots lie on its corners.
   platform::Rect board;
@@ -64,7 +65,9 @@ struct BoardScreen {
   platform::Rect clock;
   // The board's title and Next beside the clock, and the note of what Share did.
   platform::Rect title, next, note;
-  platform::Rect undo, pen, redo;
+  platform::Rect undo, pen, redo, hint;
+  // The hint's words.
+  platform::Rect hintWords;
   // SonucGosterKapat, while the solution picture lies over the board.
   platform::Rect closeSolution;
 

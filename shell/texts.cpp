@@ -111,6 +111,7 @@ constexpr Entry kTexts[] = {
     {Text::SolvedWithHints, "Solved with {} hints", "{} ipucuyla çözüldü"},
     {Text::SolvedWithOneHint, "Solved with 1 hint", "1 ipucuyla çözüldü"},
     {Text::PatternsTitle, "Patterns", "Kalıplar"},
+    {Text::Previous, "Previous", "Önceki"},
     {Text::HintClueZero, "A 0: none of its sides is on the loop, so all four are crosses",
      "0: hiçbir kenarı halkada değil, dördü de çarpı"},
     {Text::HintClueFull, "This clue has all its lines: its other sides are crosses",

@@ -111,6 +111,7 @@ enum class Text : unsigned char {
   SolvedWithHints,  // "Solved with {} hints"
   SolvedWithOneHint,
   PatternsTitle,  // the information page's section of the patterns a hint names
+  Previous,       // its way back through them
   HintClueZero,
   HintClueFull,
   HintClueNeedsAll,

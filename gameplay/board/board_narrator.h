@@ -46,6 +46,8 @@ class BoardNarrator : public platform::Behaviour, private BoardObserver {
 
   // "2 minutes 7 seconds" for the clock at `elapsed` seconds, as its label shows it ("2:7").
   static std::string spokenClock(platform::Language language, float elapsed);
+  // An edge's place, as its tile is named ("top of row B, column 3"), in the language in force.
+  const std::string& edgePlace(EdgeIndex e) const;
 
  private:
   void markChanged(EdgeIndex edge, Mark before) override;
@@ -60,7 +62,6 @@ class BoardNarrator : public platform::Behaviour, private BoardObserver {
   }
   // A cell's and an edge's place, worked out once per cell or edge and language.
   const std::string& cellPlace(int cell) const;
-  const std::string& edgePlace(EdgeIndex e) const;
   std::string cornerPlace(int point) const;
   std::string markName(Mark mark) const;
   std::string edgeName(EdgeIndex e) const;

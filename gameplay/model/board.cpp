@@ -1,6 +1,8 @@
 #include "gameplay/model/board.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace halka {
 
@@ -142,13 +144,14 @@ bool Board::redo() {
   return true;
 }
 
-void Board::putBack(std::span<const Mark> marks, bool solutionShown) {
+void Board::putBack(std::span<const Mark> marks, bool solutionShown, int hintsUsed) {
   assert(static_cast<int>(marks.size()) == edgeCount());
   for (EdgeIndex e = 0; e < edgeCount(); ++e) {
     state_.marks[e] = marks[static_cast<std::size_t>(e)];
     lines_[static_cast<std::size_t>(e)] = state_.marks[e] == Mark::Line;
   }
   state_.solutionShown = solutionShown;
+  state_.hintsUsed = std::max(hintsUsed, 0);
   replace(findMistakes(*geometry_, state_.marks.span(), state_.clues.span()));
 }
 
@@ -162,6 +165,11 @@ void Board::showSolution() {
   if (state_.solutionShown) return;
   state_.solutionShown = true;
   for (BoardObserver* o : observers_) o->solutionShown();
+}
+
+void Board::noteHint() {
+  if (state_.hintsUsed < std::numeric_limits<int>::max()) ++state_.hintsUsed;
+  for (BoardObserver* o : observers_) o->hintUsed();
 }
 
 void Board::markSolved() {

@@ -1,9 +1,9 @@
 // The board being played: a value, BoardState, and its one owner, Board.
 //
 // A BoardState is everything a board is, whatever its size (3 to 10 cells a side): its clues, its
-// solution, a mark per edge, the pen's mark, whether its solution has been shown and whether it
-// was solved. The elapsed time is not part of it: it is the clock's (the board scene's time
-// display), which whoever keeps the board asks at that moment.
+// solution, a mark per edge, the pen's mark, whether its solution has been shown, how many hints
+// this game has shown and whether it was solved. The elapsed time is not part of it: it is the
+// clock's (the board scene's time display), which whoever keeps the board asks at that moment.
 //
 // A Board owns one state and is the only place where it changes. apply() puts one mark down; undo
 // and redo, a drag's steps and a kept board put back all go through the Board, so nothing that
@@ -41,6 +41,8 @@ struct BoardState {
   // The mark a tap puts down.
   Mark pen = Mark::Line;
   bool solutionShown = false;
+  // Hints shown in this game: help taken, like the solution.
+  int hintsUsed = 0;
   // Solved at least once in this game.
   bool solved = false;
 };
@@ -68,6 +70,7 @@ class BoardObserver {
   virtual void penChanged() {}
   virtual void solved() {}
   virtual void solutionShown() {}
+  virtual void hintUsed() {}
 
  protected:
   ~BoardObserver() = default;
@@ -116,13 +119,15 @@ class Board {
   bool redo();
 
   // Puts the marks of a kept board down (one per edge), all at once and not as a step, with
-  // whether its solution had been shown: the history starts empty here. Observers are told
-  // replaced(), and nothing else.
-  void putBack(std::span<const Mark> marks, bool solutionShown);
+  // whether its solution had been shown and the hints it had used: the history starts empty here.
+  // Observers are told replaced(), and nothing else.
+  void putBack(std::span<const Mark> marks, bool solutionShown, int hintsUsed = 0);
 
   void setPen(Mark pen);
   // Idempotent: observers are told only the first time.
   void showSolution();
+  // A hint was shown: counted, and observers are told each time.
+  void noteHint();
   // Every solve: observers are told each time.
   void markSolved();
 

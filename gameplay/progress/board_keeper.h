@@ -19,8 +19,10 @@
 // kept time (stopped, when the solution had been shown) and runs the completion check once.
 //
 // A solve: counted once per game, with the whole seconds the clock showed when it stopped, or
-// without a time when the solution had been shown; the kept board is forgotten and the game is not
-// kept again. The celebration's time label says the time, or the new best. Main thread only.
+// without a time when the solution had been shown or a hint used, and with the hints used; the
+// kept board is forgotten and the game is not kept again. The celebration's time label says the
+// time, or the new best, or how many hints the solve used. The hints a game has used are kept
+// with its board like its marks. Main thread only.
 #pragma once
 
 #include <optional>
@@ -62,7 +64,9 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
   }
 
  private:
-  void markChanged(EdgeIndex, Mark) override {
+  void markChanged(EdgeIndex, Mark) override { keepSoon(); }
+  void hintUsed() override { keepSoon(); }
+  void keepSoon() {
     if (restoring_ || pending_ || solved_) return;
     pending_ = true;
     startTask(keepThisFrame());
@@ -79,7 +83,7 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
   void restore(const SavedBoard& saved) {
     restoring_ = true;
     board_->board().putBack({saved.marks.data(), static_cast<std::size_t>(board_->kenarlar.size())},
-                            saved.solutionShown);
+                            saved.solutionShown, saved.hints);
     restoring_ = false;
     if (clock_) clock_->resumeFrom(saved.elapsed, saved.solutionShown);
     save();
@@ -94,7 +98,8 @@ class BoardKeeper final : public platform::Behaviour, private BoardObserver {
     SavedBoard kept{.level = board_->level(),
                     .puzzle = board_->puzzleIndex(),
                     .elapsed = clock_ ? clock_->elapsed() : 0,
-                    .solutionShown = board.state().solutionShown};
+                    .solutionShown = board.state().solutionShown,
+                    .hints = board.state().hintsUsed};
     if (!board_->levelRow()) {
       const FreePuzzle* free = progress->freePuzzle();
       if (!free) return;
@@ -120,16 +125,25 @@ inline void BoardKeeper::solved() {
   if (!solved_) {
     solved_ = true;
     const bool shown = board_->board().state().solutionShown;
+    const int hints = board_->board().state().hintsUsed;
     const std::optional<std::int32_t> seconds =
-        shown || !clock_ ? std::nullopt : std::optional<std::int32_t>(shownSeconds(clock_->t));
+        shown || hints > 0 || !clock_ ? std::nullopt
+                                      : std::optional<std::int32_t>(shownSeconds(clock_->t));
     if (board_->levelRow()) {
-      newBest_ = progress->recordSolve(board_->level(), board_->puzzleIndex(), seconds);
+      newBest_ = progress->recordSolve(board_->level(), board_->puzzleIndex(), seconds, hints);
     } else if (const FreePuzzle* free = progress->freePuzzle()) {
-      newBest_ = progress->recordFreeSolve(*free, seconds);
+      newBest_ = progress->recordFreeSolve(*free, seconds, hints);
     }
   }
-  if (!bravoTime || !clock_ || !clock_->gecenZaman) return;
+  if (!bravoTime) return;
   const platform::Language language = app().language();
+  if (const int hints = board_->board().state().hintsUsed; hints > 0) {
+    bravoTime->setText(hints == 1
+                           ? std::string(text(language, Text::SolvedWithOneHint))
+                           : fill(text(language, Text::SolvedWithHints), {std::to_string(hints)}));
+    return;
+  }
+  if (!clock_ || !clock_->gecenZaman) return;
   bravoTime->setText(fill(text(language, newBest_ ? Text::NewBest : Text::SolveTime),
                           {clock_->gecenZaman->text()}));
 }

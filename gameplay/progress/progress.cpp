@@ -48,19 +48,22 @@ Progress::Progress(platform::Application& app) : app_(app) {
   app_.setLanguageChoice(records_.language);
 }
 
-bool Progress::recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds) {
-  const bool best = records_.addSolve(level, puzzle, seconds);
+bool Progress::recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds,
+                           int hints) {
+  const bool best = records_.addSolve(level, puzzle, seconds, hints);
   keepRecords();
   forgetSaved();
   return best;
 }
 
-bool Progress::recordFreeSolve(const FreePuzzle& puzzle, std::optional<std::int32_t> seconds) {
+bool Progress::recordFreeSolve(const FreePuzzle& puzzle, std::optional<std::int32_t> seconds,
+                               int hints) {
   bool best = false;
   if (puzzle.source == PuzzleSource::Daily) {
-    best = records_.addDailySolve(puzzle.date, seconds);
+    best = records_.addDailySolve(puzzle.date, seconds, hints);
   } else if (puzzle.source == PuzzleSource::Generated && puzzle.difficulty) {
-    best = records_.addGeneratedSolve(puzzle.puzzle.cellsPerSide, *puzzle.difficulty, seconds);
+    best =
+        records_.addGeneratedSolve(puzzle.puzzle.cellsPerSide, *puzzle.difficulty, seconds, hints);
   }
   keepRecords();
   forgetSaved();
@@ -156,7 +159,8 @@ std::string Progress::recordsJson() const {
       first = false;
       out += "\"" + std::to_string(i) + "\":{\"solved\":true,\"best\":" +
              (r.best ? std::to_string(*r.best) : std::string("null")) +
-             ",\"solves\":" + std::to_string(r.solves) + "}";
+             ",\"solves\":" + std::to_string(r.solves) + ",\"hints\":" + std::to_string(r.hints) +
+             "}";
     }
     out += "}";
   }

@@ -46,9 +46,10 @@ class Progress {
   // The board to go on with: unfinished and of the current catalogue; none otherwise.
   const std::optional<SavedBoard>& saved() const { return saved_; }
 
-  // Counts a solve of a puzzle (`seconds` none after the solution was shown) and forgets the saved
-  // board, since a solved board is not one to go on with. Returns whether the time is a new best.
-  bool recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds);
+  // Counts a solve of a puzzle (`seconds` none after the solution was shown or a hint) with the
+  // hints it used and forgets the saved board, since a solved board is not one to go on with.
+  // Returns whether the time is a new best.
+  bool recordSolve(Level level, int puzzle, std::optional<std::int32_t> seconds, int hints = 0);
   // The player's theme and language: in force at once, and kept.
   void chooseTheme(platform::ThemeChoice choice);
   void chooseLanguage(platform::LanguageChoice choice);
@@ -69,7 +70,8 @@ class Progress {
   std::optional<SavedBoard> takeRestore(const FreePuzzle& puzzle);
   // Counts a solve of a board of no level: a generated puzzle by its size and difficulty, the
   // daily by its date (a shared one is not counted). Returns whether the time is a new best.
-  bool recordFreeSolve(const FreePuzzle& puzzle, std::optional<std::int32_t> seconds);
+  bool recordFreeSolve(const FreePuzzle& puzzle, std::optional<std::int32_t> seconds,
+                       int hints = 0);
   // Whether boards dim their done clues; a change is kept.
   bool dimDoneClues() const { return records_.dimDoneClues; }
   void setDimDoneClues(bool on);
@@ -89,7 +91,8 @@ class Progress {
   // The state dump's "puzzle": the board on screen's puzzle, or null.
   std::string puzzleJson() const;
 
-  // The state dump's "records": {"easy": {"0": {"solved": true, "best": 42, "solves": 1}, …},
+  // The state dump's "records": {"easy": {"0": {"solved": true, "best": 42, "solves": 1,
+  // "hints": 0}, …},
   // "hard": {…}}, solved puzzles only, best null when none; and "saved": {"level": "easy",
   // "index": 12} or null.
   std::string recordsJson() const;

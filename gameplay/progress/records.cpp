@@ -142,7 +142,9 @@ struct RecordsParser {
       ++reading.stale;
       return true;
     }
-    reading.records.level(level)[static_cast<std::size_t>(*index)] = {*solves, best};
+    PuzzleRecord& r = reading.records.level(level)[static_cast<std::size_t>(*index)];
+    r.solves = *solves;
+    r.best = best;
     return true;
   }
   bool easy(std::span<const std::string_view> w) { return puzzle(Level::Easy, w); }
@@ -172,8 +174,11 @@ struct RecordsParser {
         !difficulty || !r) {
       return false;
     }
-    reading.records.generated_[static_cast<std::size_t>(*size - puzzle::kMinGeneratedSide)]
-                              [static_cast<std::size_t>(*difficulty)] = *r;
+    PuzzleRecord& kept =
+        reading.records.generated_[static_cast<std::size_t>(*size - puzzle::kMinGeneratedSide)]
+                                  [static_cast<std::size_t>(*difficulty)];
+    kept.solves = r->solves;
+    kept.best = r->best;
     return true;
   }
 
@@ -186,18 +191,62 @@ struct RecordsParser {
     const auto at = std::lower_bound(days.begin(), days.end(), *date,
                                      [](const auto& e, platform::Date d) { return e.first < d; });
     if (at != days.end() && at->first == *date) {
-      at->second = *r;
+      at->second.solves = r->solves;
+      at->second.best = r->best;
     } else {
       days.insert(at, {*date, *r});
     }
     return true;
   }
 
+  // "hints easy 5 2a634075 3", "hints generated 7 hard 2", "hints daily 2026-12-25 1": a record
+  // named as its own line names it, and the hints its solves used.
+  bool hints(std::span<const std::string_view> w) {
+    if (w.size() < 3) return false;
+    const std::optional<std::int32_t> count = parseCount(w.back());
+    if (!count) return false;
+    const std::span<const std::string_view> key = w.subspan(1, w.size() - 2);
+    if (const std::optional<Level> level = parseLevelName(w[0])) {
+      const std::optional<std::int32_t> index = key.size() == 2 ? parseCount(key[0]) : std::nullopt;
+      if (!index || *index >= levelTable(*level).puzzles) return false;
+      if (key[1] != hex8(current(*level, *index))) {
+        ++reading.stale;
+        return true;
+      }
+      reading.records.level(*level)[static_cast<std::size_t>(*index)].hints = *count;
+      return true;
+    }
+    if (w[0] == "generated" && key.size() == 2) {
+      const std::optional<std::int32_t> size = parseCount(key[0]);
+      const std::optional<puzzle::Difficulty> difficulty = difficultyOfWord(key[1]);
+      if (!size || *size < puzzle::kMinGeneratedSide || *size > puzzle::kMaxGeneratedSide ||
+          !difficulty) {
+        return false;
+      }
+      reading.records
+          .generated_[static_cast<std::size_t>(*size - puzzle::kMinGeneratedSide)]
+                     [static_cast<std::size_t>(*difficulty)]
+          .hints = *count;
+      return true;
+    }
+    if (w[0] == "daily" && key.size() == 1) {
+      const std::optional<platform::Date> date = platform::parseDate(key[0]);
+      if (!date) return false;
+      auto& days = reading.records.daily_;
+      const auto at = std::lower_bound(days.begin(), days.end(), *date,
+                                       [](const auto& e, platform::Date d) { return e.first < d; });
+      if (at == days.end() || !(at->first == *date)) return false;
+      at->second.hints = *count;
+      return true;
+    }
+    return false;
+  }
+
   static constexpr LineKind kLineKinds[] = {
       {"theme", &RecordsParser::theme}, {"language", &RecordsParser::language},
       {"easy", &RecordsParser::easy},   {"hard", &RecordsParser::hard},
       {"clues", &RecordsParser::clues}, {"generated", &RecordsParser::generated},
-      {"daily", &RecordsParser::daily}};
+      {"daily", &RecordsParser::daily}, {"hints", &RecordsParser::hints}};
 
   void line(std::string_view text, bool first) {
     if (text.empty()) return;
@@ -261,13 +310,42 @@ std::string Records::format() const {
     }
   }
   for (const auto& [date, r] : daily_) out += "daily " + platform::isoDate(date) + tail(r);
+  // The hints lines, in the same order, where hints were used.
+  for (const Level l : {Level::Easy, Level::Hard}) {
+    const std::vector<PuzzleRecord>& puzzles = level(l);
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+      if (!puzzles[i].solved() || puzzles[i].hints <= 0) continue;
+      out += "hints " + std::string(levelName(l)) + " " + std::to_string(i) + " " +
+             hex8(puzzleCheck(l, static_cast<int>(i))) + " " + std::to_string(puzzles[i].hints) +
+             "\n";
+    }
+  }
+  for (std::size_t size = 0; size < generated_.size(); ++size) {
+    for (const puzzle::Difficulty d : puzzle::kDifficultiesInOrder) {
+      const PuzzleRecord& r = generated_[size][static_cast<std::size_t>(d)];
+      if (!r.solved() || r.hints <= 0) continue;
+      out += "hints generated " +
+             std::to_string(static_cast<int>(size) + puzzle::kMinGeneratedSide) + " " +
+             std::string(difficultyWord(d)) + " " + std::to_string(r.hints) + "\n";
+    }
+  }
+  for (const auto& [date, r] : daily_) {
+    if (r.hints > 0) {
+      out += "hints daily " + platform::isoDate(date) + " " + std::to_string(r.hints) + "\n";
+    }
+  }
   return out;
 }
 
 namespace {
 
-bool addTo(PuzzleRecord& r, std::optional<std::int32_t> seconds) {
+bool addTo(PuzzleRecord& r, std::optional<std::int32_t> seconds, int hints) {
   if (r.solves < std::numeric_limits<std::int32_t>::max()) ++r.solves;
+  if (hints > 0) {
+    r.hints = hints > std::numeric_limits<std::int32_t>::max() - r.hints
+                  ? std::numeric_limits<std::int32_t>::max()
+                  : r.hints + hints;
+  }
   if (!seconds || *seconds < 0) return false;
   const bool beaten = r.best && *seconds < *r.best;
   if (!r.best || *seconds < *r.best) r.best = *seconds;
@@ -283,11 +361,11 @@ const PuzzleRecord& Records::generated(int cellsPerSide, puzzle::Difficulty diff
 }
 
 bool Records::addGeneratedSolve(int cellsPerSide, puzzle::Difficulty difficulty,
-                                std::optional<std::int32_t> seconds) {
+                                std::optional<std::int32_t> seconds, int hints) {
   const std::size_t size = static_cast<std::size_t>(
       std::clamp(cellsPerSide, puzzle::kMinGeneratedSide, puzzle::kMaxGeneratedSide) -
       puzzle::kMinGeneratedSide);
-  return addTo(generated_[size][static_cast<std::size_t>(difficulty)], seconds);
+  return addTo(generated_[size][static_cast<std::size_t>(difficulty)], seconds, hints);
 }
 
 const PuzzleRecord* Records::daily(platform::Date date) const {
@@ -298,14 +376,14 @@ const PuzzleRecord* Records::daily(platform::Date date) const {
   return at != daily_.end() && at->first == date ? &at->second : nullptr;
 }
 
-bool Records::addDailySolve(platform::Date date, std::optional<std::int32_t> seconds) {
+bool Records::addDailySolve(platform::Date date, std::optional<std::int32_t> seconds, int hints) {
   const auto at = std::lower_bound(daily_.begin(), daily_.end(), date,
                                    [](const auto& e, platform::Date d) { return e.first < d; });
   if (at == daily_.end() || !(at->first == date)) {
     daily_.insert(at, {date, PuzzleRecord{}});
-    return addDailySolve(date, seconds);
+    return addDailySolve(date, seconds, hints);
   }
-  return addTo(at->second, seconds);
+  return addTo(at->second, seconds, hints);
 }
 
 int Records::dailyStreak(platform::Date today) const {
@@ -321,9 +399,9 @@ const PuzzleRecord& Records::of(Level l, int index) const {
   return level(l)[static_cast<std::size_t>(index)];
 }
 
-bool Records::addSolve(Level l, int index, std::optional<std::int32_t> seconds) {
+bool Records::addSolve(Level l, int index, std::optional<std::int32_t> seconds, int hints) {
   assert(index >= 0 && index < levelTable(l).puzzles);
-  return addTo(level(l)[static_cast<std::size_t>(index)], seconds);
+  return addTo(level(l)[static_cast<std::size_t>(index)], seconds, hints);
 }
 
 int Records::solvedCount(Level l) const {

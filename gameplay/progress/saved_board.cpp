@@ -73,6 +73,7 @@ std::optional<SavedBoard> parseSavedBoard(std::string_view document, int* skippe
   std::optional<std::string> check;
   float elapsed = 0;
   bool shown = false;
+  int hints = 0;
   std::vector<MarkLine> marks;
   bool first = true;
   forEachLine(document, [&](std::string_view line) {
@@ -121,6 +122,8 @@ std::optional<SavedBoard> parseSavedBoard(std::string_view document, int* skippe
       elapsed = parseSeconds(value).value_or(0);
     } else if (key == "shown") {
       shown = value == "yes";
+    } else if (key == "hints") {
+      hints = parseCount(value).value_or(0);
     } else if (key == "line" || key == "cross") {
       marks.push_back({std::string(value), key == "line" ? Mark::Line : Mark::Cross});
     } else {
@@ -162,7 +165,7 @@ std::optional<SavedBoard> parseSavedBoard(std::string_view document, int* skippe
             ? *nextSize
             : std::clamp(*size, puzzle::kMinGeneratedSide, puzzle::kMaxGeneratedSide);
     free.nextDifficulty = nextDifficulty.value_or(difficulty.value_or(puzzle::Difficulty::Normal));
-    SavedBoard board{.elapsed = elapsed, .solutionShown = shown};
+    SavedBoard board{.elapsed = elapsed, .solutionShown = shown, .hints = hints};
     for (const MarkLine& m : marks) {
       if (const auto edge = g.findEdge(m.name)) {
         board.marks[*edge] = m.mark;
@@ -177,7 +180,11 @@ std::optional<SavedBoard> parseSavedBoard(std::string_view document, int* skippe
       *check != hex8(puzzleCheck(*level, *puzzle))) {
     return std::nullopt;
   }
-  SavedBoard board{.level = *level, .puzzle = *puzzle, .elapsed = elapsed, .solutionShown = shown};
+  SavedBoard board{.level = *level,
+                   .puzzle = *puzzle,
+                   .elapsed = elapsed,
+                   .solutionShown = shown,
+                   .hints = hints};
   for (const MarkLine& m : marks) {
     if (const auto edge = geometry(*level).findEdge(m.name)) {
       board.marks[*edge] = m.mark;
@@ -220,6 +227,7 @@ std::string formatSavedBoard(const SavedBoard& board) {
   }
   out += "time " + std::to_string(milliseconds) + "\n";
   out += std::string("shown ") + (board.solutionShown ? "yes" : "no") + "\n";
+  if (board.hints > 0) out += "hints " + std::to_string(board.hints) + "\n";
   const BoardGeometry& g =
       board.free ? geometryOf(board.free->puzzle.cellsPerSide) : geometry(board.level);
   for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {

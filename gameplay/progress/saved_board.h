@@ -26,19 +26,23 @@
 //   check 3f09a2c1
 //   time 83250
 //   shown no
+//   hints 2
 //   line A12KP
 //   cross B31KP
 //
 // `check` is puzzleCheck() of the puzzle, eight lower-case hex digits: a board saved against
 // another catalogue (another version of the game) names a puzzle with other clues, and is not
-// read. `time` is the elapsed time in whole milliseconds; `shown` is "yes" or "no". Then
+// read. `time` is the elapsed time in whole milliseconds; `shown` is "yes" or "no"; `hints` the
+// hints shown in the game, left out when none (both versions: a reader that does not know the line
+// skips it, as any unknown line, and reads the rest). Then
 // one line per edge that is not blank, in edge order: "line" or "cross" and the edge's name.
 //
 // Reading takes what is sound and ignores the rest, since the document may be damaged, cut short,
 // hand-edited or foreign (a line may end in "\r\n" and in blanks or tabs): it must start with the
 // header of this version; level, puzzle and check
 // must be there, name a puzzle of the level and agree with it, or there is no board at all. A bad
-// time (not a number, or more than kMaxSavedMilliseconds) reads as 0, a bad `shown` as no; a mark
+// time (not a number, or more than kMaxSavedMilliseconds) reads as 0, a bad `shown` as no, bad
+// `hints` as none; a mark
 // for an edge the board does not have, or of an unknown kind, is skipped; a later line for the same
 // thing wins; a final line without its '\n' was cut short and is skipped. Any thread; plain data.
 #pragma once
@@ -65,6 +69,7 @@ struct SavedBoard {
   std::array<Mark, kMaxEdges> marks{};
   float elapsed = 0;
   bool solutionShown = false;
+  int hints = 0;
 
   friend bool operator==(const SavedBoard&, const SavedBoard&) = default;
 };

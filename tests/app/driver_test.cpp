@@ -357,7 +357,7 @@ TEST(HeadlessOptions, TheRecordsAndBoardFilesOutliveTheRunAndTheMenusQuit) {
   const json& before = first.dumps.at(0);
   // Four seconds and the 34 taps' frames: the clock showed 0:5 when it stopped.
   EXPECT_EQ(before.at("records"),
-            (json{{"easy", {{"0", {{"solved", true}, {"best", 5}, {"solves", 1}}}}},
+            (json{{"easy", {{"0", {{"solved", true}, {"best", 5}, {"solves", 1}, {"hints", 0}}}}},
                   {"hard", json::object()}}));
   EXPECT_EQ(before.at("saved"), (json{{"level", "easy"}, {"index", 0}}));
 

@@ -316,12 +316,13 @@ TEST(KeyboardPlay, EveryScreensButtonsInReadingOrder) {
                                                      "Theme: system", "Language: system", "Quit"}));
   EXPECT_EQ(lastSaid(game), "Halka");
   game.load("Info");
-  EXPECT_EQ(buttons(game), (std::vector<std::string>{"Play", "Back", "Done clues: dimmed"}));
+  EXPECT_EQ(buttons(game),
+            (std::vector<std::string>{"Play", "Back", "Patterns", "Done clues: dimmed"}));
   EXPECT_EQ(lastSaid(game), "How to play");
   startBoard(game, Level::Hard);
   EXPECT_EQ(buttons(game),
             (std::vector<std::string>{"Back", "Replay", "Solution", "Share", "Quit",
-                                      "top of row A, column 1: blank", "Pen: line"}));
+                                      "top of row A, column 1: blank", "Pen: line", "Hint"}));
   EXPECT_EQ(lastSaid(game), "Hard puzzle 1, 6 by 6");
   game.tap("SonucGoster");
   EXPECT_EQ(buttons(game), (std::vector<std::string>{"Close"}));
@@ -538,12 +539,12 @@ TEST(MirrorFeed, TheWholeScreenFirstThenOnlyWhatChanged) {
   const json first = json::parse(feed.next());
   EXPECT_EQ(first.at("full"), true);
   const std::vector<std::string> nodes = ids(first);
-  ASSERT_EQ(nodes.size(), 5u + 1u + 60u + 25u + 3u) << ::testing::PrintToString(nodes);
+  ASSERT_EQ(nodes.size(), 5u + 1u + 60u + 25u + 4u) << ::testing::PrintToString(nodes);
   EXPECT_EQ(std::vector<std::string>(nodes.begin(), nodes.begin() + 9),
             (std::vector<std::string>{"LoadTheGame", "YenidenAc", "SonucGoster", "Share",
                                       "QuitFromApp", "Board", "a12KP", "a22KP", "a32KP"}));
-  EXPECT_EQ(std::vector<std::string>(nodes.end() - 3, nodes.end()),
-            (std::vector<std::string>{"Undo", "Pen", "Redo"}));
+  EXPECT_EQ(std::vector<std::string>(nodes.end() - 4, nodes.end()),
+            (std::vector<std::string>{"Undo", "Pen", "Redo", "Hint"}));
   const json& grid = first.at("nodes")[5];
   EXPECT_EQ(grid.at("role"), "grid");
   EXPECT_EQ(grid.at("rows"), 11);

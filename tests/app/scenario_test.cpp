@@ -262,6 +262,24 @@ TEST(BoardToolsScenario, DragUndoRedoTheMistakesShownAndThePenSwitch) {
   EXPECT_EQ(d[6].at("log"), d[5].at("log")) << "no check";
 }
 
+TEST(HintScenario, TapHintShowsTheHintInTheDumpAndASecondTapPutsItDown) {
+  const ScriptRun run = runClean("hint.halka");
+  ASSERT_EQ(run.dumps.size(), 4u);
+  const auto& d = run.dumps;
+  const json& first = d[0].at("hint");
+  EXPECT_EQ(first.at("rule"), "corner-three");
+  EXPECT_EQ(first.at("text"), "The 3 in the corner: its two outer sides are lines");
+  EXPECT_EQ(first.at("from"),
+            (json{{"cells", {"A1"}}, {"dots", {"A1"}}, {"edges", json::array()}}));
+  EXPECT_EQ(first.at("decides"), (json{{"A12KP", "line"}, {"A11KP", "line"}}));
+  EXPECT_EQ(d[1].at("hint"), nullptr);
+  EXPECT_EQ(tilesShowing(d[1], "line"), (std::set<std::string>{"a12KP", "a11KP"}));
+  EXPECT_EQ(d[2].at("hint").at("rule"), "wrong-line");
+  EXPECT_EQ(d[2].at("hint").at("decides"), (json{{"C12KP", "blank"}}));
+  EXPECT_EQ(tilesShowing(d[3], "line"), (std::set<std::string>{"a12KP", "a11KP"}));
+  EXPECT_EQ(d[3].at("hint"), nullptr);
+}
+
 TEST(InfoScenario, BackGoesToTheMenuAndPlayOpensTheEasyBoardTwoSecondsLater) {
   const ScriptRun run = runClean("info_page.halka");
   ASSERT_EQ(run.dumps.size(), 4u);

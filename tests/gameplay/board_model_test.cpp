@@ -29,6 +29,7 @@ struct Log : BoardObserver {
   void penChanged() override { said.push_back("pen"); }
   void solved() override { said.push_back("solved"); }
   void solutionShown() override { said.push_back("shown"); }
+  void hintUsed() override { said.push_back("hint " + std::to_string(board.state().hintsUsed)); }
   std::vector<std::string> take() { return std::exchange(said, {}); }
 
   Board& board;
@@ -224,9 +225,13 @@ TEST(BoardModel, ANewGameAndAKeptBoardStartWithAnEmptyHistory) {
   std::vector<Mark> kept(static_cast<std::size_t>(s.board.edgeCount()), Mark::Blank);
   kept[3] = Mark::Cross;
   kept[6] = Mark::Line;
-  s.board.putBack(kept, true);
+  s.board.noteHint();
+  s.board.noteHint();
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"hint 1", "hint 2"}));
+  s.board.putBack(kept, true, 5);
   EXPECT_EQ(log.take(), (std::vector<std::string>{"replaced", "history --"}));
   EXPECT_TRUE(s.board.state().solutionShown);
+  EXPECT_EQ(s.board.state().hintsUsed, 5);
   EXPECT_EQ(s.board.mark(0), Mark::Blank);
   EXPECT_EQ(s.board.mark(3), Mark::Cross);
   EXPECT_TRUE(s.board.lines()[6]);
@@ -238,6 +243,7 @@ TEST(BoardModel, ANewGameAndAKeptBoardStartWithAnEmptyHistory) {
   EXPECT_EQ(s.board.edgeCount(), 40);
   EXPECT_EQ(s.board.mark(7), Mark::Blank);
   EXPECT_FALSE(s.board.canUndo());
+  EXPECT_EQ(s.board.state().hintsUsed, 0) << "a new game has used no hint";
   EXPECT_EQ(s.board.state().pen, Mark::Line) << "the pen is the scene's, not the game's";
 }
 

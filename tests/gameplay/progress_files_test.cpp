@@ -85,7 +85,7 @@ TEST(RecordsFile, TheDailyStreakCountsTheDaysSolvedInARow) {
 
 TEST(RecordsFile, WritesTheDocumentedFormat) {
   Records r;
-  EXPECT_EQ(r.format(), "halka-records 3\ntheme system\nlanguage system\nclues dim\n");
+  EXPECT_EQ(r.format(), "halka-records 4\ntheme system\nlanguage system\nclues dim\n");
   r.theme = ThemeChoice::Dark;
   r.language = platform::LanguageChoice::Turkish;
   EXPECT_FALSE(r.addSolve(Level::Hard, 12, 95));
@@ -98,30 +98,58 @@ TEST(RecordsFile, WritesTheDocumentedFormat) {
   EXPECT_TRUE(r.addGeneratedSolve(7, puzzle::Difficulty::Hard, 80));
   EXPECT_FALSE(r.addDailySolve({2026, 12, 25}, 120));
   EXPECT_FALSE(r.addDailySolve({2026, 12, 24}, std::nullopt));
+  // Solves with hints: counted, without a time, the hints summed.
+  EXPECT_FALSE(r.addSolve(Level::Easy, 5, std::nullopt, 2));
+  EXPECT_FALSE(r.addSolve(Level::Easy, 5, std::nullopt, 1));
+  EXPECT_FALSE(r.addGeneratedSolve(7, puzzle::Difficulty::Hard, std::nullopt, 4));
+  EXPECT_FALSE(r.addDailySolve({2026, 12, 24}, std::nullopt, 1));
   EXPECT_EQ(r.format(),
-            "halka-records 3\n"
+            "halka-records 4\n"
             "theme dark\n"
             "language tr\n"
             "clues plain\n" +
-                recordLine(Level::Easy, 0, "3 42") + recordLine(Level::Easy, 5, "1 -") +
+                recordLine(Level::Easy, 0, "3 42") + recordLine(Level::Easy, 5, "3 -") +
                 recordLine(Level::Hard, 12, "1 95") +
-                "generated 7 hard 2 80\n"
-                "daily 2026-12-24 1 -\n"
-                "daily 2026-12-25 1 120\n");
+                "generated 7 hard 3 80\n"
+                "daily 2026-12-24 2 -\n"
+                "daily 2026-12-25 1 120\n" +
+                "hints " + recordLine(Level::Easy, 5, "3") +
+                "hints generated 7 hard 4\n"
+                "hints daily 2026-12-24 1\n");
   EXPECT_EQ(recordLine(Level::Easy, 0, "3 42"), "easy 0 7ea5c8a7 3 42\n")
       << "while the easy catalogue is the one of version 1";
   const RecordsReading back = Records::read(r.format());
   EXPECT_EQ(back.records, r);
   EXPECT_TRUE(back.whole());
-  EXPECT_EQ(back.version, 3);
+  EXPECT_EQ(back.version, 4);
   EXPECT_EQ(r.solvedCount(Level::Easy), 2);
-  EXPECT_EQ(r.generated(7, puzzle::Difficulty::Hard), (PuzzleRecord{2, 80}));
+  EXPECT_EQ(r.generated(7, puzzle::Difficulty::Hard), (PuzzleRecord{3, 80, 4}));
   EXPECT_FALSE(r.generated(7, puzzle::Difficulty::Easy).solved());
   ASSERT_TRUE(r.daily({2026, 12, 25}));
   EXPECT_EQ(*r.daily({2026, 12, 25}), (PuzzleRecord{1, 120}));
   EXPECT_FALSE(r.daily({2026, 12, 23}));
   EXPECT_EQ(r.solvedCount(Level::Hard), 1);
-  EXPECT_EQ(r.of(Level::Easy, 5), (PuzzleRecord{1, std::nullopt}));
+  EXPECT_EQ(r.of(Level::Easy, 5), (PuzzleRecord{3, std::nullopt, 3}));
+}
+
+// Version 3, without hints lines, reads as solves that used none; a hints line of a puzzle the
+// catalogue no longer holds, or of no record, does not count.
+TEST(RecordsFile, HintsLinesBelongToTheirRecord) {
+  const std::string v3 =
+      "halka-records 3\n" + recordLine(Level::Easy, 5, "2 30") + "generated 6 easy 1 50\n";
+  const RecordsReading three = Records::read(v3);
+  EXPECT_TRUE(three.whole());
+  EXPECT_EQ(three.records.of(Level::Easy, 5), (PuzzleRecord{2, 30, 0}));
+  EXPECT_EQ(three.records.generated(6, puzzle::Difficulty::Easy), (PuzzleRecord{1, 50, 0}));
+  // Hints lines before their record's line count as well.
+  const RecordsReading four =
+      Records::read("halka-records 4\nhints " + recordLine(Level::Easy, 5, "7") + v3.substr(16) +
+                    "hints generated 6 easy 2\nhints easy 9 00000000 3\nhints daily 2026-01-01 1\n"
+                    "hints easy 5 x\n");
+  EXPECT_EQ(four.records.of(Level::Easy, 5), (PuzzleRecord{2, 30, 7}));
+  EXPECT_EQ(four.records.generated(6, puzzle::Difficulty::Easy), (PuzzleRecord{1, 50, 2}));
+  EXPECT_EQ(four.stale, 1) << "easy 9 is another puzzle now";
+  EXPECT_EQ(four.skipped, 2) << "a daily never solved, a count that is not one";
 }
 
 TEST(RecordsFile, ASolveAfterTheSolutionCountsButSetsNoTime) {

@@ -473,7 +473,7 @@ TEST(KeptDocuments, RecordsReadOnlyInPartAreKeptAsideBeforeTheNextWrite) {
 
 // A records file of a newer version is left as it is; this run's records live in memory.
 TEST(KeptDocuments, RecordsOfANewerVersionAreLeftAsTheyAre) {
-  const std::string newer = "halka-records 4\ntheme dark\neasy 0 " +
+  const std::string newer = "halka-records 5\ntheme dark\neasy 0 " +
                             hex8(puzzleCheck(Level::Easy, 0)) + " 2 42\nstreak 12 2031-02-03\n";
   Game game(1, {}, {newer, {}});
   game.load("AnaEkran");

@@ -185,7 +185,7 @@ test("quitting from the menu empties the settings, keeps the records and shows t
   await page.evaluate(() => localStorage.setItem("OyunSayi", "3"));
   const kept = await page.evaluate(() => [localStorage.getItem("halka-records"),
                                           localStorage.getItem("halka-board")]);
-  assert.match(kept[0], /^halka-records 3\ntheme light\n/);
+  assert.match(kept[0], /^halka-records 4\ntheme light\n/);
   assert.match(kept[1], /^halka-board 1\nlevel easy\n/);
   await h.touch(page, "QuitFromApp");
   await page.waitForSelector("#closed", {state: "visible"});

@@ -134,7 +134,8 @@ async function until(page, cdp, what, test, timeout = 10000) {
 
 const kMenuButtons = ["Easy 5×5", "Hard 6×6", "More puzzles", "Daily puzzle", "Puzzles",
   "How to play", "Theme: system", "Language: system", "Quit"];
-const kBoardButtons = ["Back", "Replay", "Solution", "Share", "Quit", "Undo", "Pen: line", "Redo"];
+const kBoardButtons = ["Back", "Replay", "Solution", "Share", "Quit", "Undo", "Pen: line", "Redo",
+  "Hint"];
 
 test("easy puzzle 0 by the keyboard alone, as a screen reader reads it", async () => {
   const page = await browser.context.newPage();
@@ -163,7 +164,7 @@ test("easy puzzle 0 by the keyboard alone, as a screen reader reads it", async (
   assert.equal((await read(cdp)).focused, "How to play");
   await press(page, "Enter");
   now = await until(page, cdp, "the information page", (r) => r.headings[0] === "How to play");
-  assert.deepEqual(now.buttons, ["Play", "Back", "Done clues: dimmed"]);
+  assert.deepEqual(now.buttons, ["Play", "Back", "Patterns", "Done clues: dimmed"]);
   assert.equal(now.said, "How to play");
   assert.ok(now.paragraphs.includes("Draw one closed loop that fits every number."));
   await press(page, "Escape");

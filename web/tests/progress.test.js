@@ -76,7 +76,8 @@ test("a reload in the middle of a puzzle loses nothing: Continue opens the board
   const solved = await state(page);
   assert.equal(solved.saved, null);
   const time = seconds(find(solved, "gecenZaman").text);
-  assert.deepEqual(solved.records, {easy: {"0": {solved: true, best: time, solves: 1}}, hard: {}});
+  assert.deepEqual(solved.records,
+                   {easy: {"0": {solved: true, best: time, solves: 1, hints: 0}}, hard: {}});
   assert.match(find(solved, "BravoTime").text, /^Time \d+:\d+$/);
 
   // Kept over a reload too; a solved board is not offered; the list shows it.
@@ -211,6 +212,6 @@ test("records that could not be read whole are kept in an item of their own", as
   const [kept, aside] = await page.evaluate(() => [localStorage.getItem("halka-records"),
                                                    localStorage.getItem("halka-records.unreadable")]);
   assert.equal(aside, damaged);
-  assert.match(kept, /^halka-records 3\ntheme light\nlanguage system\nclues dim\neasy 0 [0-9a-f]{8} 2 42\n$/);
+  assert.match(kept, /^halka-records 4\ntheme light\nlanguage system\nclues dim\neasy 0 [0-9a-f]{8} 2 42\n$/);
   await page.close();
 });
