@@ -120,7 +120,7 @@ constexpr Entry kTexts[] = {
      "Bu ipucu açık kalan kenarların hepsini istiyor: hepsi çizgi"},
     {Text::HintThreeNextToZero,
      "A 3 next to a 0: the side they share is a cross, so the 3's other three sides are lines",
-     "0'ın yanındaki 3: ortak kenarları çarpı, öyleyse 3'ün öbür üç kenarı çizgi"},
+     "0'ın yanındaki 3: ortak kenar çarpı, öyleyse 3'ün öbür üç kenarı çizgi"},
     {Text::HintDotTwoLines, "Two lines meet at this dot: its other edges are crosses",
      "Bu noktada iki çizgi buluşuyor: öbür kenarları çarpı"},
     {Text::HintDotDeadEnd, "A line can't end at a dot: the one edge left open here is a cross",
@@ -158,8 +158,8 @@ constexpr Entry kTexts[] = {
     {Text::HintTwoInCorner,
      "A 2 in the corner: the line passes the corner one way or the other, so the border edges "
      "beside the 2 are lines",
-     "Köşedeki 2: çizgi köşeden şu ya da bu yoldan geçer, öyleyse 2'nin yanındaki kenar "
-     "çizgileri çizgi"},
+     "Köşedeki 2: çizgi köşeden şu ya da bu yoldan geçer, öyleyse 2'nin yanındaki iki sınır "
+     "kenarı çizgi"},
     {Text::HintPairsAtDot,
      "Follow the line through this dot: every way that fits what is known nearby marks these "
      "edges alike",
