@@ -118,7 +118,8 @@ class Scene {
       assert(align <= alignof(std::max_align_t));
       std::size_t at = (used_ + align - 1) / align * align;
       if (pieces_.empty() || at + size > kPiece) {
-        pieces_.push_back(std::make_unique<std::byte[]>(std::max(kPiece, size)));
+        // Left uninitialised (make_unique would clear every piece): objects are built in it.
+        pieces_.push_back(std::unique_ptr<std::byte[]>(new std::byte[std::max(kPiece, size)]));
         at = 0;
       }
       used_ = at + size;

@@ -29,6 +29,15 @@ var halkaAccess = (function () {
   var costs = [];
   var tags = {heading: "h1", text: "p", button: "button", grid: "div", cell: "div"};
 
+  // From inside an animation frame: the game asked for its update once the frame is rendered.
+  function askAfterRendering() {
+    if (!channel) {
+      channel = new MessageChannel();
+      channel.port1.onmessage = function () { _halka_mirror(); };
+    }
+    channel.port2.postMessage(0);
+  }
+
   function call(fn, name, extra) {
     var p = halkaHeapString(name);
     var result = fn(p, extra || 0);
@@ -188,12 +197,10 @@ var halkaAccess = (function () {
     // animation frame's rendering done): a message posted from an animation frame arrives after
     // that frame's rendering.
     afterFrame: function () {
-      if (!channel) {
-        channel = new MessageChannel();
-        channel.port1.onmessage = function () { _halka_mirror(); };
-      }
-      requestAnimationFrame(function () { channel.port2.postMessage(0); });
+      requestAnimationFrame(askAfterRendering);
     },
+    // The same from inside the animation frame that has just drawn, after what that drew posted.
+    afterThisFrame: function () { askAfterRendering(); },
     // Every update's cost since the last call, and forgets them.
     costs: function () {
       var taken = costs;

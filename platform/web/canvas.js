@@ -28,6 +28,22 @@ var halkaCanvas = (function () {
   // Every resize makes new copies: past this many, the old ones are forgotten all at once.
   var kMaxTinted = 600;
   var loading = 0;
+  // Widths of the runs drawn, by font and text: a frame measures the same labels again and again,
+  // and measuring shapes the text each time. Forgotten all at once past kMaxWidths.
+  var widths = new Map();
+  var kMaxWidths = 2000;
+
+  function measure(font, text) {
+    var key = font + "|" + text;
+    var width = widths.get(key);
+    if (width === undefined) {
+      if (widths.size >= kMaxWidths) widths.clear();
+      ctx.font = font;
+      width = ctx.measureText(text).width;
+      widths.set(key, width);
+    }
+    return width;
+  }
 
   function colour(r, g, b, a) {
     return "rgba(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," +
@@ -238,19 +254,19 @@ var halkaCanvas = (function () {
     // The width of a run drawn as drawText draws it at `size`, before any fitting.
     textWidth: function (text, size, bold) {
       if (!(size > 0) || text === "") return 0;
-      ctx.font = (bold ? "bold " : "") + size + "px " + fontFamily;
-      return ctx.measureText(text).width;
+      return measure((bold ? "bold " : "") + size + "px " + fontFamily, text);
     },
     // align: 0 left, 1 centre, 2 right. A run wider than its rectangle is drawn smaller.
     drawText: function (text, x, y, w, h, size, r, g, b, a, align, bold) {
       if (!(size > 0) || text === "") return;
       var weight = bold ? "bold " : "";
-      ctx.font = weight + size + "px " + fontFamily;
-      var width = ctx.measureText(text).width;
+      var font = weight + size + "px " + fontFamily;
+      var width = measure(font, text);
       if (width > w && w > 0) {
         size = size * w / width;
-        ctx.font = weight + size + "px " + fontFamily;
+        font = weight + size + "px " + fontFamily;
       }
+      ctx.font = font;
       ctx.fillStyle = colour(r, g, b, a);
       ctx.textBaseline = "middle";
       ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";

@@ -4,6 +4,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -26,7 +27,27 @@ EM_JS(int, pageHasFile, (const char* path), {
   return files && Object.prototype.hasOwnProperty.call(files, UTF8ToString(path)) ? 1 : 0;
 });
 
-EM_JS(void, pageWarn, (const char* line), { console.warn("halka: " + UTF8ToString(line)); });
+// Warnings reach the console when the page is idle (within a second), not inside the tap or the
+// frame that made them: writing to the console costs more with every tool that listens to it.
+// The page going away writes what is left.
+EM_JS(void, pageWarn, (const char* line), {
+  var log = self.halkaWarnings;
+  if (!log) {
+    log = self.halkaWarnings = {lines: []};
+    log.flush = function() {
+      log.lines.splice(0).forEach(function(l) { console.warn("halka: " + l); });
+    };
+    addEventListener("pagehide", log.flush);
+  }
+  if (log.lines.length === 0) {
+    if (self.requestIdleCallback) {
+      requestIdleCallback(log.flush, {timeout: 1000});
+    } else {
+      setTimeout(log.flush, 100);
+    }
+  }
+  log.lines.push(UTF8ToString(line));
+});
 
 EM_JS(int, picturesLoading, (), { return halkaCanvas.pending(); });
 
@@ -40,6 +61,7 @@ EM_JS(void, pageMirror, (const char* update, double feedMs), {
 
 // Calls halka_mirror once the frame now being drawn has been shown.
 EM_JS(void, pageMirrorAfterFrame, (), { halkaAccess.afterFrame(); });
+EM_JS(void, pageMirrorAfterThisFrame, (), { halkaAccess.afterThisFrame(); });
 
 // What the browser says of the player: bit 0 prefers dark, bit 1 asks for less motion; the
 // language into *language (malloc'd, for the caller to free).
@@ -311,6 +333,10 @@ class WebRun {
       stepped_ = true;
       requestFrame();
     } else if (!framePending_) {
+      if (mirrorAfterDraw_) {
+        mirrorAfterDraw_ = false;
+        pageMirrorAfterFrame();
+      }
       waitForNextFrame();
     }
   }
@@ -326,7 +352,16 @@ class WebRun {
       return false;
     }
     const bool later = starting_ || mirror == MirrorAfterFrame::Yes;
-    if (later && !mirrorDue_) pageMirrorAfterFrame();
+    // The first frame is drawn outside an animation frame; a pointer's is drawn by the animation
+    // frame already asked for, which asks for the mirror once it has drawn (so the update comes
+    // after everything that frame set going, the frame shown first).
+    if (later && !mirrorDue_) {
+      if (starting_) {
+        pageMirrorAfterFrame();
+      } else {
+        mirrorAfterDraw_ = true;
+      }
+    }
     mirrorDue_ = true;
     if (!later) mirrorNow();
     return true;
@@ -342,6 +377,10 @@ class WebRun {
     if (!shown_ && picturesLoading() > 0) return;
     stepped_ = false;
     shown_ = host_.draw(painter_) || shown_;
+    if (mirrorAfterDraw_) {
+      mirrorAfterDraw_ = false;
+      pageMirrorAfterThisFrame();
+    }
     waitForNextFrame();
   }
 
@@ -353,10 +392,16 @@ class WebRun {
     if (wait > 0 && wait <= host::kFrameStep * 1.5f) {
       requestFrame();
     } else if (!framePending_) {
+      // A timer already set for the same moment stays (each frame of a running clock asks for
+      // its next second again, and setting a timer costs the frame more than this test).
+      const double due = emscripten_get_now() + wait * 1000.0;
+      if (timer_ != 0 && std::abs(due - timerDue_) < kSameMomentMs) return;
       cancelTimer();
       timer_ = emscripten_set_timeout(&WebRun::onTimer, wait * 1000.0, this);
+      timerDue_ = due;
     }
   }
+  static constexpr double kSameMomentMs = 2.0;
 
   // Set while host_ is built, which owns it.
   PlacementAdService* placement_ = nullptr;
@@ -364,6 +409,8 @@ class WebRun {
   CanvasPainter painter_;
   host::MirrorFeed mirror_;
   long timer_ = 0;
+  // When timer_ fires, on emscripten_get_now()'s clock.
+  double timerDue_ = 0;
   bool framePending_ = false;
   // A frame step ran since the last animation frame (a tap, a timer): the next one draws it
   // without stepping again.
@@ -374,6 +421,8 @@ class WebRun {
   bool starting_ = false;
   // The mirror has not been told of the last frame step yet.
   bool mirrorDue_ = false;
+  // A pointer's step is to be mirrored once the frame drawing it has been drawn.
+  bool mirrorAfterDraw_ = false;
 };
 
 host::Game theGame;
