@@ -5,7 +5,7 @@
 // colour scheme or reduced-motion preference changes, loads the game's WebAssembly (and says so
 // to the player when it cannot), registers the service worker once the page is idle, and offers
 // window.halka for automation. It is a file of its own because the page's
-// Content-Security-Policy runs no inline script. The accessible mirror beside the canvas is kept
+// Content-Security-Policy runs no inline script but the one that asks for the WebAssembly early. The accessible mirror beside the canvas is kept
 // by access.js, in the game's script.
 (function () {
   "use strict";
@@ -319,16 +319,21 @@
   // The WebAssembly's response, its body watched on a copy (the response itself goes to the
   // compiler as it is, so that the browser may keep its compiled code for the next visit): no
   // byte for kStallMs aborts it.
+  // The first is the one index.html asked for, when it could.
   function fetchWasm(fresh) {
-    var abort = new AbortController();
+    var early = fresh ? null : self["halkaEarly"];
+    self["halkaEarly"] = null;
+    var abort = early ? early.abort : new AbortController();
     var timer = 0;
     function watch() {
       clearTimeout(timer);
       timer = setTimeout(function () { abort.abort(); }, kStallMs);
     }
     watch();
-    return fetch("halka.wasm", {credentials: "same-origin", cache: fresh ? "reload" : "default",
-                                signal: abort.signal}).then(function (response) {
+    var asked = early ? early.response :
+        fetch("halka.wasm", {credentials: "same-origin", cache: fresh ? "reload" : "default",
+                             signal: abort.signal});
+    return asked.then(function (response) {
       if (!response.ok) throw new Error("halka.wasm: " + response.status);
       var reader = response.clone().body.getReader();
       var next = function () {

@@ -240,7 +240,9 @@ test("the open build shows no advertisement at all",
   assert.equal(await page.evaluate(() => window.halka.interstitialClose()), null);
   assert.equal((await ads(page)).interstitial, "loading", "never ready");
   assert.deepEqual(await banner(page), {visible: false, rect: [0, 844, 390, 0], units: 0});
-  assert.deepEqual(await page.evaluate(() => [...document.scripts].map((s) => s.src)),
+  // Every script element but the page's one inline script (index.html), which fetches nothing.
+  assert.deepEqual(await page.evaluate(() => [...document.scripts].filter((s) => s.src)
+                                                 .map((s) => s.src)),
                    ["page.js", "files.js", "halka.js"].map((name) => server.url + name),
                    "the page's own scripts, no provider's");
   assert.deepEqual(await warnings(page), []);

@@ -88,3 +88,14 @@ test("one version in files.js, the game's script, its WebAssembly and the worker
     assert.equal(hash, crypto.createHash("sha256").update(bytes).digest("hex").slice(0, 32), name);
   }
 });
+
+test("the page's policy runs its one inline script, and no other", () => {
+  const page = fs.readFileSync(path.join(h.site, "index.html"), "utf8");
+  const inline = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+  assert.equal(inline.length, 1);
+  const policy = page.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  const scripts = policy.split(";").map((d) => d.trim()).find((d) => d.startsWith("script-src "));
+  const hashes = scripts.split(/\s+/).filter((s) => s.startsWith("'sha256-"));
+  const digest = crypto.createHash("sha256").update(inline[0]).digest("base64");
+  assert.deepEqual(hashes, [`'sha256-${digest}'`]);
+});
