@@ -5,8 +5,8 @@
 // colour scheme or reduced-motion preference changes, loads the game's WebAssembly (and says so
 // to the player when it cannot), registers the service worker once the page is idle, and offers
 // window.halka for automation. It is a file of its own because the page's
-// Content-Security-Policy runs no inline script but the one that asks for the WebAssembly early. The accessible mirror beside the canvas is kept
-// by access.js, in the game's script.
+// Content-Security-Policy runs no inline script but the one that asks for the WebAssembly early.
+// The accessible mirror beside the canvas is kept by access.js, in the game's script.
 (function () {
   "use strict";
   var canvas = document.getElementById("halka");
@@ -318,8 +318,7 @@
 
   // The WebAssembly's response, its body watched on a copy (the response itself goes to the
   // compiler as it is, so that the browser may keep its compiled code for the next visit): no
-  // byte for kStallMs aborts it.
-  // The first is the one index.html asked for, when it could.
+  // byte for kStallMs aborts it. The first is the one index.html asked for, when it could.
   function fetchWasm(fresh) {
     var early = fresh ? null : self["halkaEarly"];
     self["halkaEarly"] = null;

@@ -200,7 +200,7 @@ var halkaAccess = (function () {
       requestAnimationFrame(askAfterRendering);
     },
     // The same from inside the animation frame that has just drawn, after what that drew posted.
-    afterThisFrame: function () { askAfterRendering(); },
+    afterThisFrame: askAfterRendering,
     // Every update's cost since the last call, and forgets them.
     costs: function () {
       var taken = costs;

@@ -401,7 +401,6 @@ class WebRun {
       timerDue_ = due;
     }
   }
-  static constexpr double kSameMomentMs = 2.0;
 
   // Set while host_ is built, which owns it.
   PlacementAdService* placement_ = nullptr;
@@ -409,8 +408,10 @@ class WebRun {
   CanvasPainter painter_;
   host::MirrorFeed mirror_;
   long timer_ = 0;
-  // When timer_ fires, on emscripten_get_now()'s clock.
+  // When timer_ fires, on emscripten_get_now()'s clock, and how near another moment must be to
+  // count as the same.
   double timerDue_ = 0;
+  static constexpr double kSameMomentMs = 2.0;
   bool framePending_ = false;
   // A frame step ran since the last animation frame (a tap, a timer): the next one draws it
   // without stepping again.
