@@ -11,15 +11,16 @@ namespace halka::scenes {
 
 using platform::Role;
 
-PuzzleMaker& addMaker(Scene& s, Progress& progress, GameObject& on) {
+MakerParts addMaker(Scene& s, Progress& progress, GameObject& on) {
   PuzzleMaker& maker = s.add<PuzzleMaker>(on);
   maker.progress = &progress;
   GameObject& indicator = readAloud(
       s, label(s, "MakingPuzzle", Text::MakingPuzzle, 52, nullptr, &Theme::accent), Role::Text);
   indicator.setActive(false);
   maker.indicator = &indicator;
-  maker.message = label(s, "PuzzleMessage", std::string(), 44, nullptr, &Theme::accent).label();
-  return maker;
+  GameObject& message = label(s, "PuzzleMessage", std::string(), 44, nullptr, &Theme::accent);
+  maker.message = message.label();
+  return {&maker, &indicator, &message};
 }
 
 void buildMorePuzzles(Scene& s, Progress& progress) {
@@ -33,8 +34,8 @@ void buildMorePuzzles(Scene& s, Progress& progress) {
   GameObject& owner = s.create("MorePuzzles", {});
   MorePuzzles& more = s.add<MorePuzzles>(owner);
   more.progress = &progress;
-  PuzzleMaker& maker = addMaker(s, progress, owner);
-  more.maker = &maker;
+  const MakerParts maker = addMaker(s, progress, owner);
+  more.maker = maker.maker;
 
   std::array<ButtonParts, MorePuzzles::kSizes> sizes{};
   for (int i = 0; i < MorePuzzles::kSizes; ++i) {
@@ -63,7 +64,7 @@ void buildMorePuzzles(Scene& s, Progress& progress) {
   addAdvertising(s, false, true);
 
   GameObject* indicator = maker.indicator;
-  GameObject& message = *s.find("PuzzleMessage");
+  GameObject& message = *maker.message;
   s.onArrange([&paper, &title, &sizeHeading, &difficultyHeading, sizes, difficulties, play, back,
                indicator, &message](Vec2 area) {
     paper.setRect(wholeArea(area));

@@ -14,6 +14,11 @@ void buildMorePuzzles(platform::Scene& s, Progress& progress);
 
 // A puzzle maker on `on`, with the labels "MakingPuzzle" (its indicator) and "PuzzleMessage"
 // (what went wrong with a link), which the scene places.
-PuzzleMaker& addMaker(platform::Scene& s, Progress& progress, platform::GameObject& on);
+struct MakerParts {
+  PuzzleMaker* maker;
+  platform::GameObject* indicator;
+  platform::GameObject* message;
+};
+MakerParts addMaker(platform::Scene& s, Progress& progress, platform::GameObject& on);
 
 }  // namespace halka::scenes

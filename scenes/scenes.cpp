@@ -5,6 +5,7 @@
 #include <cassert>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,8 @@ void buildMenu(Scene& s, Progress& progress) {
   mp.progress = &progress;
   const ButtonParts resume = button(
       s, "Continue", "button", Text::Continue, [&mp] { mp.Continue(); }, nullptr, false, 56);
-  PuzzleMaker& maker = addMaker(s, progress, progressObject);
-  mp.maker = &maker;
+  const MakerParts maker = addMaker(s, progress, progressObject);
+  mp.maker = maker.maker;
   // Two columns: the levels with their counts beneath, more puzzles and the daily one with its
   // streak, then the other five.
   const std::array<ButtonParts, 9> buttons{
@@ -105,7 +106,7 @@ void buildMenu(Scene& s, Progress& progress) {
 
   const bool resumable = progress.saved().has_value();
   GameObject* making = maker.indicator;
-  GameObject* message = s.find("PuzzleMessage");
+  GameObject* message = maker.message;
   s.onArrange([&paper, &title, &subtitle, resume, buttons, &solvedEasy, &solvedHard, &streak,
                &notice, making, message, resumable](Vec2 area) {
     const MenuScreen m = menuScreen(area, resumable);
@@ -308,9 +309,16 @@ void buildInfo(Scene& s, Progress& progress) {
 // nothing.
 // `point(letter, digit)` places a grid point; the shapes of neighbouring edges share their corners
 // exactly, so that no point between them falls through.
+// The corners of a hit shape as it is made, in place.
+struct HitCorners {
+  std::array<Vec2, GameObject::kHitCorners> at;
+  std::size_t count = 0;
+  void add(Vec2 p) { at[count++] = p; }
+  std::span<const Vec2> corners() const { return {at.data(), count}; }
+};
+
 template <typename Point>
-std::vector<Vec2> edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point& point,
-                               float cell) {
+HitCorners edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point& point, float cell) {
   const EdgeCells cells = g.edgeCells(e);
   const EdgeEnds ends = g.edgeEnds(e);
   const GridPoint first = g.point(ends.first);
@@ -334,24 +342,24 @@ std::vector<Vec2> edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point&
   const float pastA = horizontal && corner(first) ? strip : 0;
   const float pastB = horizontal && corner(second) ? strip : 0;
   const auto at = [](Vec2 p, Vec2 v, float k) { return Vec2{p.x + v.x * k, p.y + v.y * k}; };
-  std::vector<Vec2> shape;
   // At most a, four points of a strip, b and four more.
-  shape.reserve(10);
-  shape.push_back(a);
+  HitCorners shape;
+  shape.add(a);
   // From a to b on the first side, then back from b to a on the second.
   for (const float side : {1.0f, -1.0f}) {
     const int beside = side > 0 ? cells.first : cells.second;
     const Vec2 out = {normal.x * side, normal.y * side};
     if (beside >= 0) {
-      shape.push_back(centre(beside));
+      shape.add(centre(beside));
     } else {
       const Vec2 from = side > 0 ? at(a, along, -pastA) : at(b, along, pastB);
       const Vec2 to = side > 0 ? at(b, along, pastB) : at(a, along, -pastA);
-      shape.insert(shape.end(), {from, at(from, out, strip), at(to, out, strip), to});
+      for (const Vec2 p : {from, at(from, out, strip), at(to, out, strip), to}) shape.add(p);
     }
-    shape.push_back(side > 0 ? b : a);
+    shape.add(side > 0 ? b : a);
   }
-  shape.pop_back();
+  // The last corner added is a again.
+  --shape.count;
   return shape;
 }
 
@@ -420,7 +428,7 @@ struct BoardObjects {
     for (EdgeIndex e = 0; e < g.edgeCount(); ++e) {
       const Rect bar = places.edgeBar(e, 0.16f);
       tiles[e]->setRect(bar);
-      tiles[e]->setHitShape(edgeHitShape(g, e, point, cell));
+      tiles[e]->setHitShape(edgeHitShape(g, e, point, cell).corners());
       if (e < solutionLines.size()) solutionLines[e]->setRect(bar);
     }
     for (int i = 0; i < g.pointCount(); ++i) mistakes->placeDot(i, places.dotSquare(i, 0.14f));
@@ -503,10 +511,10 @@ void buildBoard(Scene& s, Progress& progress, const BoardKind& kind) {
   info.title = o.title->label();
   info.nextButton = o.next.button;
   info.note = o.note->label();
-  PuzzleMaker& maker = addMaker(s, progress, *o.board);
-  info.maker = &maker;
+  const MakerParts maker = addMaker(s, progress, *o.board);
+  info.maker = maker.maker;
   o.making = maker.indicator;
-  o.message = s.find("PuzzleMessage");
+  o.message = maker.message;
   s.onRestyle([&info] { info.refresh(); });
 
   HistoryButtons& history = s.add<HistoryButtons>(*o.board);

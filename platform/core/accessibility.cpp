@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "platform/core/hit_test.h"
@@ -40,7 +41,7 @@ void stableSort(It begin, It end, Less less) {
 // Where an object is as the player sees it: the bounds of its hit shape when it has one (a
 // control drawn larger than its own picture, such as the pen switch), else its rectangle.
 Rect readingBox(const GameObject& o) {
-  const std::vector<Vec2>& shape = o.hitShape();
+  const std::span<const Vec2> shape = o.hitShape();
   if (shape.empty()) return o.rect();
   Vec2 low = shape.front(), high = shape.front();
   for (const Vec2& p : shape) {
@@ -71,7 +72,7 @@ void sortInReadingOrder(std::vector<AccessNode>& nodes) {
 
 Vec2 pressPoint(const GameObject& object) {
   const Vec2 centre = object.rect().centre();
-  const std::vector<Vec2>& shape = object.hitShape();
+  const std::span<const Vec2> shape = object.hitShape();
   if (shape.empty() || polygonContains(shape, centre)) return centre;
   Vec2 sum;
   for (const Vec2& p : shape) {
@@ -190,9 +191,7 @@ void describedState(const Scene& scene, std::vector<std::uintptr_t>& state) {
     number(r.y);
     number(r.w);
     number(r.h);
-    // A new hit shape is a new array of points.
-    pointer(o->hitShape().data());
-    state.push_back(o->hitShape().size());
+    state.push_back(o->hitShapeSets());
     if (const PanelGroup* group = o->panelGroup()) {
       number(group->alpha());
       state.push_back((group->interactable() ? 1u : 0u) | (group->blocksInput() ? 2u : 0u));

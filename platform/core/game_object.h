@@ -5,10 +5,16 @@
 // hold plain pointers to them, valid for the life of the scene. Main thread only.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/particles/particles.h"
 #include "platform/ui/types.h"
@@ -81,20 +87,32 @@ class GameObject {
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
   // A polygon in reference units that replaces the rectangle for hit testing, when set, and the
-  // rectangle around it, which hit testing looks at first.
-  const std::vector<Vec2>& hitShape() const { return hitShape_; }
-  Rect hitBounds() const { return hitShape_.empty() ? rect_ : hitBounds_; }
-  void setHitShape(std::vector<Vec2> polygon) {
-    hitShape_ = std::move(polygon);
-    if (hitShape_.empty()) return;
-    float x0 = hitShape_[0].x, y0 = hitShape_[0].y, x1 = x0, y1 = y0;
-    for (const Vec2& p : hitShape_) {
+  // rectangle around it, which hit testing looks at first. It has at most kHitCorners corners,
+  // kept in the object itself: a board gives each of its edges one at every arrangement, and an
+  // array of its own for each was about a tenth of a board's load.
+  static constexpr std::size_t kHitCorners = 10;
+  std::span<const Vec2> hitShape() const { return {hitCorners_.data(), hitCount_}; }
+  Rect hitBounds() const { return hitCount_ == 0 ? rect_ : hitBounds_; }
+  // Counts the shapes set: a new count is a new shape, which is quicker to compare than corners.
+  std::uint32_t hitShapeSets() const { return hitShapeSets_; }
+  void setHitShape(std::span<const Vec2> polygon) {
+    // More corners than fit is the caller's mistake: the rectangle then takes the taps.
+    assert(polygon.size() <= kHitCorners);
+    ++hitShapeSets_;
+    hitCount_ = polygon.size() <= kHitCorners ? static_cast<std::uint8_t>(polygon.size()) : 0;
+    std::copy_n(polygon.begin(), hitCount_, hitCorners_.begin());
+    if (hitCount_ == 0) return;
+    float x0 = polygon[0].x, y0 = polygon[0].y, x1 = x0, y1 = y0;
+    for (const Vec2& p : hitShape()) {
       x0 = p.x < x0 ? p.x : x0;
       y0 = p.y < y0 ? p.y : y0;
       x1 = p.x > x1 ? p.x : x1;
       y1 = p.y > y1 ? p.y : y1;
     }
     hitBounds_ = {x0, y0, x1 - x0, y1 - y0};
+  }
+  void setHitShape(std::initializer_list<Vec2> polygon) {
+    setHitShape(std::span<const Vec2>(polygon.begin(), polygon.size()));
   }
 
   PointerHandler* pointerHandler() const { return pointerHandler_; }
@@ -135,7 +153,9 @@ class GameObject {
   bool active_ = true;
   bool error_ = false;
   bool raycastTarget_ = false;
-  std::vector<Vec2> hitShape_;
+  std::uint8_t hitCount_ = 0;
+  std::uint32_t hitShapeSets_ = 0;
+  std::array<Vec2, kHitCorners> hitCorners_;
   Rect hitBounds_;
   PointerHandler* pointerHandler_ = nullptr;
   template <typename T>

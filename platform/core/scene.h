@@ -33,6 +33,7 @@ class Scene {
     objects_.reserve(256);
     behaviours_.reserve(128);
     classes_.reserve(128);
+    restyles_.reserve(128);
   }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

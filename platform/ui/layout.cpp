@@ -14,7 +14,7 @@ LayoutTransform fitReference(ScreenSize screen) {
   return {scale, {w / scale, h / scale}};
 }
 
-bool polygonContains(const std::vector<Vec2>& polygon, Vec2 p) {
+bool polygonContains(std::span<const Vec2> polygon, Vec2 p) {
   bool inside = false;
   for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     const Vec2 a = polygon[i];

@@ -8,6 +8,7 @@
 // tall phone, a tablet and a sideways screen each get a layout of their own and no bare bands.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/ui/types.h"
@@ -39,6 +40,6 @@ struct LayoutTransform {
 LayoutTransform fitReference(ScreenSize screen);
 
 // Whether `p` lies inside the polygon (even-odd rule).
-bool polygonContains(const std::vector<Vec2>& polygon, Vec2 p);
+bool polygonContains(std::span<const Vec2> polygon, Vec2 p);
 
 }  // namespace halka::platform

@@ -3,6 +3,7 @@
 // still the mark the tiles put down.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "gameplay/board/pen_switch.h"
@@ -90,7 +91,7 @@ TEST_P(PenSwitchTest, ATapAnywhereOnTheSwitchSwitchesThePen) {
 
 // Its hit area is what is drawn: the frame's rectangle, no more.
 TEST_P(PenSwitchTest, TheHitAreaIsTheFrame) {
-  const std::vector<Vec2>& shape = game.object("Pen").hitShape();
+  const std::span<const Vec2> shape = game.object("Pen").hitShape();
   const Rect frame = rect("PenFrame");
   ASSERT_EQ(shape.size(), 4u);
   for (const Vec2 corner : shape) {

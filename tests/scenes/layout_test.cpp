@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ Rect unite(Rect a, Rect b) {
   return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 
-Rect bounds(const std::vector<platform::Vec2>& polygon) {
+Rect bounds(std::span<const platform::Vec2> polygon) {
   float x0 = polygon[0].x, y0 = polygon[0].y, x1 = x0, y1 = y0;
   for (const platform::Vec2& p : polygon) {
     x0 = std::min(x0, p.x);
