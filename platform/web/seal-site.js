@@ -2,7 +2,7 @@
 // Seals a site written by site.cmake: gives it its version and what the service worker checks,
 // and compresses every file, as the last step of the site build.
 //
-//   node seal-site.js SITE
+//   node seal-site.js SITE ZOPFLI
 //
 // The site's files are those of its files.js (halkaSite and the pictures of halkaFiles). Their
 // version is a hash of all of them, names and bytes, without what this script writes, so sealing
@@ -14,10 +14,15 @@
 //               (the SHA-256 of its bytes, the first 32 hex digits), in its first two lines
 // so that the page can tell a script or WebAssembly of another build, and the worker stores only
 // files that are exactly the build's; any change of any file changes sw.js, which is what a
-// browser compares to find an update. Each file then gets a .gz (gzip -9) and a .br (brotli,
-// quality 11) beside it, which the site server sends to a browser that accepts them; stale ones
-// of files the site no longer has are removed.
+// browser compares to find an update. Each file then gets a .gz and a .br (brotli, quality 11)
+// beside it, which the site server sends to a browser that accepts them; stale ones of files the
+// site no longer has are removed. The .gz of a file that a first visit waits for before its first
+// board (kFirstVisit) is made by ZOPFLI, the zopfli program, which finds a smaller deflate stream
+// than zlib at a hundred times zlib's time (the WebAssembly's is 9 KB smaller, a fifth of a second
+// on a 400 kbit/s link, for about a second and a half of build); the others, which the service
+// worker fetches while the player plays, are zlib's gzip -9.
 "use strict";
+const {execFileSync} = require("node:child_process");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
@@ -25,6 +30,9 @@ const vm = require("node:vm");
 const zlib = require("node:zlib");
 
 const kSection = "halka-version";
+// What a first visit fetches before its first board: the first screen's pictures come inside
+// files.js, and the service worker waits until the page is idle.
+const kFirstVisit = new Set(["index.html", "page.js", "files.js", "halka.js", "halka.wasm"]);
 const kScriptLine = /^self\.halkaScriptVersion = "[^"\n]*";\n/;
 const kFilesLine = /^self\.halkaVersion = "[^"\n]*";\n/m;
 const kWorkerLines = /^self\.halkaVersion = "[^"\n]*";\nself\.halkaIntegrity = [^\n]*;\n/;
@@ -109,9 +117,12 @@ function writeIfChanged(file, bytes) {
   fs.writeFileSync(file, bytes);
 }
 
-function compress(file, bytes) {
+// `bytes` are the file's, as written; `zopfli` the program that gzips it when given.
+function compress(file, bytes, zopfli) {
   const text = /\.(html|js|svg|webmanifest)$/.test(file);
-  writeIfChanged(file + ".gz", zlib.gzipSync(bytes, {level: 9}));
+  writeIfChanged(file + ".gz", zopfli ?
+      execFileSync(zopfli, ["--i15", "-c", file], {maxBuffer: 2 * bytes.length + 65536}) :
+      zlib.gzipSync(bytes, {level: 9}));
   writeIfChanged(file + ".br", zlib.brotliCompressSync(bytes, {params: {
     [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
     [zlib.constants.BROTLI_PARAM_MODE]: text ? zlib.constants.BROTLI_MODE_TEXT :
@@ -120,7 +131,7 @@ function compress(file, bytes) {
   }}));
 }
 
-function seal(site) {
+function seal(site, zopfli) {
   const names = readList(site);
   const plain = new Map();
   const hash = crypto.createHash("sha256");
@@ -149,7 +160,7 @@ function seal(site) {
   for (const [name, bytes] of sealed) {
     const file = path.join(site, name);
     writeIfChanged(file, bytes);
-    compress(file, bytes);
+    compress(file, bytes, kFirstVisit.has(name) ? zopfli : null);
   }
   // Compressed copies of files the site no longer has.
   const listed = new Set(names.map((name) => path.join(site, name)));
@@ -168,12 +179,12 @@ function seal(site) {
 }
 
 if (require.main === module) {
-  if (process.argv.length !== 3) {
-    console.error("usage: node seal-site.js SITE");
+  if (process.argv.length !== 4) {
+    console.error("usage: node seal-site.js SITE ZOPFLI");
     process.exit(2);
   }
   try {
-    seal(path.resolve(process.argv[2]));
+    seal(path.resolve(process.argv[2]), process.argv[3]);
   } catch (e) {
     console.error(`seal-site: ${e.message}`);
     process.exit(1);

@@ -1,6 +1,6 @@
 cmake_policy(VERSION 3.25)
 # Writes the web site: cmake -DSOURCE=<web/> -DSTATIC=<name,name,...> -DLINKED=<folder>
-# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> -DNODE=<node>
+# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> -DNODE=<node> -DZOPFLI=<zopfli>
 # [-DFIRST_SCREEN=<list file>] [-DTERSER=<terser's bin/terser> -DKEEP=<file,file,...>]
 # -P site.cmake. Copies the linker's halka.js and halka.wasm from LINKED, the named static files
 # of SOURCE and the asset folder, then writes files.js: the site's other files (halkaSite), every
@@ -26,6 +26,9 @@ if(NOT EXISTS ${ASSETS}/line.svg)
 endif()
 if(NOT NODE)
   message(FATAL_ERROR "site.cmake needs Node (-DNODE=...), which seals the site")
+endif()
+if(NOT ZOPFLI)
+  message(FATAL_ERROR "site.cmake needs zopfli (-DZOPFLI=...), which gzips the first visit's files")
 endif()
 include(${AD_SETTINGS})
 string(REPLACE "," ";" names "${STATIC}")
@@ -193,7 +196,7 @@ file(REMOVE ${SITE}/files.js.new)
 
 # The site's version in files.js, halka.js, halka.wasm and sw.js, with each file's size and hash
 # for the service worker, and every file's .gz and .br beside it.
-execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/seal-site.js ${SITE}
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/seal-site.js ${SITE} ${ZOPFLI}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "seal-site.js failed on ${SITE}")
