@@ -2,7 +2,7 @@
 // Seals a site written by site.cmake: gives it its version and what the service worker checks,
 // and compresses every file, as the last step of the site build.
 //
-//   node seal-site.js SITE ZOPFLI
+//   node seal-site.js SITE [ZOPFLI]
 //
 // The site's files are those of its files.js (halkaSite and the pictures of halkaFiles). Their
 // version is a hash of all of them, names and bytes, without what this script writes, so sealing
@@ -17,10 +17,11 @@
 // browser compares to find an update. Each file then gets a .gz and a .br (brotli, quality 11)
 // beside it, which the site server sends to a browser that accepts them; stale ones of files the
 // site no longer has are removed. The .gz of a file that a first visit waits for before its first
-// board (kFirstVisit) is made by ZOPFLI, the zopfli program, which finds a smaller deflate stream
-// than zlib at a hundred times zlib's time (the WebAssembly's is 9 KB smaller, a fifth of a second
-// on a 400 kbit/s link, for about a second and a half of build); the others, which the service
-// worker fetches while the player plays, are zlib's gzip -9.
+// board (kFirstVisit) is made by ZOPFLI, the zopfli program, when given (the web build always
+// gives it): it finds a smaller deflate stream than zlib at a hundred times zlib's time (the
+// WebAssembly's is 9 KB smaller, a fifth of a second on a 400 kbit/s link, for about a second and
+// a half of build). The others, which the service worker fetches while the player plays, are
+// zlib's gzip -9.
 "use strict";
 const {execFileSync} = require("node:child_process");
 const crypto = require("node:crypto");
@@ -179,8 +180,8 @@ function seal(site, zopfli) {
 }
 
 if (require.main === module) {
-  if (process.argv.length !== 4) {
-    console.error("usage: node seal-site.js SITE ZOPFLI");
+  if (process.argv.length !== 3 && process.argv.length !== 4) {
+    console.error("usage: node seal-site.js SITE [ZOPFLI]");
     process.exit(2);
   }
   try {

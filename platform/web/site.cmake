@@ -1,7 +1,8 @@
 cmake_policy(VERSION 3.25)
 # Writes the web site: cmake -DSOURCE=<web/> -DSTATIC=<name,name,...> -DLINKED=<folder>
-# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> -DNODE=<node> -DZOPFLI=<zopfli>
+# -DASSETS=<asset folder> -DSITE=<site> -DAD_SETTINGS=<site_ads.cmake> -DNODE=<node>
 # [-DFIRST_SCREEN=<list file>] [-DTERSER=<terser's bin/terser> -DKEEP=<file,file,...>]
+# [-DZOPFLI=<zopfli>]
 # -P site.cmake. Copies the linker's halka.js and halka.wasm from LINKED, the named static files
 # of SOURCE and the asset folder, then writes files.js: the site's other files (halkaSite), every
 # picture by its URL (1 when its SVG root element says preserveAspectRatio="none", so it is
@@ -26,9 +27,6 @@ if(NOT EXISTS ${ASSETS}/line.svg)
 endif()
 if(NOT NODE)
   message(FATAL_ERROR "site.cmake needs Node (-DNODE=...), which seals the site")
-endif()
-if(NOT ZOPFLI)
-  message(FATAL_ERROR "site.cmake needs zopfli (-DZOPFLI=...), which gzips the first visit's files")
 endif()
 include(${AD_SETTINGS})
 string(REPLACE "," ";" names "${STATIC}")
@@ -195,7 +193,8 @@ file(COPY_FILE ${SITE}/files.js.new ${SITE}/files.js ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/files.js.new)
 
 # The site's version in files.js, halka.js, halka.wasm and sw.js, with each file's size and hash
-# for the service worker, and every file's .gz and .br beside it.
+# for the service worker, and every file's .gz and .br beside it (the first visit's .gz by ZOPFLI,
+# which the web build always gives; the build's own checks of the policy and scripts go without).
 execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/seal-site.js ${SITE} ${ZOPFLI}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

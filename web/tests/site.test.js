@@ -67,6 +67,17 @@ test("every file has its .gz and .br beside it, and they are the file", () => {
   }
 });
 
+// What a first visit waits for is gzipped harder than zlib can: a build that lost zopfli would still
+// pass the test above.
+test("the first visit's files are gzipped smaller than gzip -9 makes them", () => {
+  for (const name of ["halka.wasm", "halka.js", "files.js", "page.js", "index.html"]) {
+    const file = path.join(h.site, name);
+    const zlibs = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+    const ours = fs.statSync(file + ".gz").size;
+    assert.ok(ours < zlibs, `${name}.gz is ${ours} B, gzip -9 makes ${zlibs} B`);
+  }
+});
+
 test("one version in files.js, the game's script, its WebAssembly and the worker's list", () => {
   const read = (name) => fs.readFileSync(path.join(h.site, name));
   const version = list.version;
