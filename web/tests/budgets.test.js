@@ -293,23 +293,28 @@ async function measureGame(label) {
             later: entries.filter((e) => e.startTime >= done.shown).map(path)};
   });
   await page.waitForTimeout(500);
+  // What a host that sends the site's .gz files sends (gzip -9 for a file without one).
+  const gzipped = (file) => {
+    if (fs.existsSync(file + ".gz")) return fs.statSync(file + ".gz").size;
+    return zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+  };
   let total = 0;
   const rows = [];
   for (const name of [...new Set(fetched)].sort()) {
     const file = path.join(site, name === "/" ? "index.html" : name);
     if (!fs.existsSync(file) || name === "/sw.js") continue;
-    const gz = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+    const gz = gzipped(file);
     total += gz;
     rows.push(`  ${name} ${gz} B`);
   }
-  log(`first load until the menu is drawn in full, gzip -9: ${total} B\n${rows.join("\n")}`);
+  log(`first load until the menu is drawn in full, the site's gzip: ${total} B\n${rows.join("\n")}`);
   const after = (await page.evaluate(() => performance.getEntriesByType("resource")
                                                .map((e) => new URL(e.name).pathname)))
                     .filter((name) => !fetched.includes(name));
   for (const name of [...new Set([...later, ...after])].sort()) {
     const file = path.join(site, name);
     if (!fs.existsSync(file) || name === "/sw.js") continue;
-    log(`  then ${name} ${zlib.gzipSync(fs.readFileSync(file), {level: 9}).length} B`);
+    log(`  then ${name} ${gzipped(file)} B`);
   }
   assert.ok(total > 0);
   await page.close();
