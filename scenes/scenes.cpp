@@ -301,14 +301,7 @@ void buildInfo(Scene& s, Progress& progress) {
     dim.place(places[3]);
   });
 }
-// The region of the board nearer to an edge than to any other: the triangles between its dots and
-// the centres of the cells beside it. Where a border edge has no cell, a strip a quarter of a cell
-// deep lies outside the board instead, so that a tap on the border line itself is never lost; the
-// strips of neighbouring border edges meet, and those of the edges at a corner cover the corner,
-// so a finger drawing along the border (or round a corner, a little outside it) never passes over
-// nothing.
-// `point(letter, digit)` places a grid point; the shapes of neighbouring edges share their corners
-// exactly, so that no point between them falls through.
+
 // The corners of a hit shape as it is made, in place.
 struct HitCorners {
   std::array<Vec2, GameObject::kHitCorners> at;
@@ -317,6 +310,14 @@ struct HitCorners {
   std::span<const Vec2> corners() const { return {at.data(), count}; }
 };
 
+// The region of the board nearer to an edge than to any other: the triangles between its dots and
+// the centres of the cells beside it. Where a border edge has no cell, a strip a quarter of a cell
+// deep lies outside the board instead, so that a tap on the border line itself is never lost; the
+// strips of neighbouring border edges meet, and those of the edges at a corner cover the corner,
+// so a finger drawing along the border (or round a corner, a little outside it) never passes over
+// nothing.
+// `point(letter, digit)` places a grid point; the shapes of neighbouring edges share their corners
+// exactly, so that no point between them falls through.
 template <typename Point>
 HitCorners edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point& point, float cell) {
   const EdgeCells cells = g.edgeCells(e);
@@ -342,7 +343,7 @@ HitCorners edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point& point,
   const float pastA = horizontal && corner(first) ? strip : 0;
   const float pastB = horizontal && corner(second) ? strip : 0;
   const auto at = [](Vec2 p, Vec2 v, float k) { return Vec2{p.x + v.x * k, p.y + v.y * k}; };
-  // At most a, four points of a strip, b and four more.
+  // At most a, four points of a strip, b and four more (a border edge has a cell on one side).
   HitCorners shape;
   shape.add(a);
   // From a to b on the first side, then back from b to a on the second.
@@ -356,10 +357,8 @@ HitCorners edgeHitShape(const BoardGeometry& g, EdgeIndex e, const Point& point,
       const Vec2 to = side > 0 ? at(b, along, pastB) : at(a, along, -pastA);
       for (const Vec2 p : {from, at(from, out, strip), at(to, out, strip), to}) shape.add(p);
     }
-    shape.add(side > 0 ? b : a);
+    if (side > 0) shape.add(b);
   }
-  // The last corner added is a again.
-  --shape.count;
   return shape;
 }
 
