@@ -214,6 +214,11 @@ TEST_F(FocusTest, TheDescribedStateChangesWithWhatTheDescriptionReads) {
   scene_->setFocus(&object("cell1"));
   describedState(*scene_, after);
   EXPECT_NE(after, before);
+  // A new hit shape in the same rectangle moves where a press lands, so what is within reach.
+  describedState(*scene_, before);
+  object("lowRight").setHitShape({{0, 0}, {10, 0}, {10, 10}});
+  describedState(*scene_, after);
+  EXPECT_NE(after, before);
 }
 
 }  // namespace
