@@ -41,14 +41,7 @@ void stableSort(It begin, It end, Less less) {
 // Where an object is as the player sees it: the bounds of its hit shape when it has one (a
 // control drawn larger than its own picture, such as the pen switch), else its rectangle.
 Rect readingBox(const GameObject& o) {
-  const std::span<const Vec2> shape = o.hitShape();
-  if (shape.empty()) return o.rect();
-  Vec2 low = shape.front(), high = shape.front();
-  for (const Vec2& p : shape) {
-    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-  }
-  return {low.x, low.y, high.x - low.x, high.y - low.y};
+  return o.hitBounds();
 }
 
 // Rows from top to bottom, left to right within a row: an object joins the row of the one before
