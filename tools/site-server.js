@@ -1,12 +1,14 @@
 #!/usr/bin/env node
 // The web build's own static server, for `./play --web` (tools/play-web) and the browser tests.
 // It serves exactly the site's file list from the build's files.js (halkaSite and the pictures of
-// halkaFiles; "/" is index.html) and nothing else: no folder listings, no other file that may lie
-// in the site folder. As a static host does, it sends the build's compressed copy of a file
-// (FILE.br, else FILE.gz, written beside it by the build) with Content-Encoding to a client whose
-// Accept-Encoding takes it, and the file itself to any other. A request target that is not a clean absolute path (bad percent escapes, a
-// NUL or other control byte, a backslash, empty, "." or ".." segments) gets 400, a path outside the
-// list 404, a method other than GET and HEAD 405. It listens on 127.0.0.1 only.
+// halkaFiles; "/" is index.html) and the compressed copies the build writes beside them (FILE.gz,
+// FILE.br), and nothing else: no folder listings, no other file that may lie in the site folder.
+// As a static host does, it sends a file's compressed copy (FILE.br, else FILE.gz) with
+// Content-Encoding to a client whose Accept-Encoding takes it, and the file itself to any other;
+// a copy asked for by its own name is sent as it is, as a file of its own type. A request target
+// that is not a clean absolute path (bad percent escapes, a NUL or other control byte, a
+// backslash, empty, "." or ".." segments) gets 400, a path outside the list 404, a method other
+// than GET and HEAD 405. It listens on 127.0.0.1 only.
 //
 //   node tools/site-server.js [--port N] SITE      N = 0 picks a free port; default 8080
 //
@@ -23,7 +25,8 @@ const vm = require("node:vm");
 const kTypes = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
-  ".webmanifest": "application/manifest+json",
+  ".webmanifest": "application/manifest+json", ".gz": "application/gzip",
+  ".br": "application/octet-stream",
 };
 
 // The build's files.js: {version, files (page, scripts, manifest...), pictures}, names relative
@@ -71,7 +74,8 @@ const kEncodings = [["br", ".br"], ["gzip", ".gz"]];
 
 function createSiteServer(site, {intercept, compress = true} = {}) {
   const list = readFileList(site);
-  const files = new Set([...list.files, ...list.pictures].map((name) => "/" + name));
+  const files = new Set([...list.files, ...list.pictures].flatMap((name) =>
+    ["/" + name, `/${name}.gz`, `/${name}.br`]));
   const answer = (res, status, headers = {}) => {
     res.writeHead(status, {"Content-Type": "text/plain; charset=utf-8", ...headers});
     res.end(`${status} ${http.STATUS_CODES[status]}\n`);

@@ -225,7 +225,8 @@
   // ---- Loading, and what the player sees when it fails --------------------------------------
   // The WebAssembly is fetched now, while the game's script still loads, and compiled as it
   // arrives; the game's script takes it from here. One request in every engine (a preload link
-  // made WebKit fetch it twice). A part that does not come, fails, cannot be compiled or belongs
+  // made WebKit fetch it twice), and a second for its gzip copy from a host that compresses
+  // nothing (index.html). A part that does not come, fails, cannot be compiled or belongs
   // to another build than the page's list (files.js says the site's version, the game's script and
   // its WebAssembly each carry the version they were built for) is never run:
   //   - the WebAssembly is asked for again, bypassing every cache (the service worker's too), a

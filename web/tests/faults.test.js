@@ -11,6 +11,7 @@ const crypto = require("node:crypto");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const zlib = require("node:zlib");
 const h = require("./harness.js");
 const {createSiteServer} = require("../../tools/site-server.js");
 const {seal, wasmWith, wasmWithout} = require("../../platform/web/seal-site.js");
@@ -41,19 +42,23 @@ async function firstVisit(options = {}) {
   return {browser, page, errors, loads: () => loads};
 }
 
-function answer(res, status, type, body) {
+function answer(res, status, type, body, headers = {}) {
   res.writeHead(status, {"Content-Type": type, "Content-Length": Buffer.byteLength(body),
-                         "Cache-Control": "no-cache"});
+                         "Cache-Control": "no-cache", ...headers});
   res.end(body);
 }
 
 const kCaptivePortal = "<!doctype html><title>Sign in</title><p>Sign in to use this network.";
 
+// A request for `file` or for its gzip copy (the page asks for halka.wasm.gz when halka.wasm
+// comes uncompressed, as a fault's answer does).
+const asksFor = (pathname, file) => pathname === "/" + file || pathname === `/${file}.gz`;
+
 // Answers the n-th request (from 1) for `file` with `fault(res, n)` when `faulty(n)` says so.
-function faultOn(file, faulty, fault) {
+function faultOn(file, faulty, fault, on = server) {
   let n = 0;
-  server.handle = (pathname, req, res) => {
-    if (pathname !== "/" + file || !faulty(++n)) return false;
+  on.handle = (pathname, req, res) => {
+    if (!asksFor(pathname, file) || !faulty(++n)) return false;
     fault(res, n);
     return true;
   };
@@ -97,10 +102,10 @@ test.afterEach(() => {
 });
 
 test("a bad answer is asked for again and never kept: the first load plays", async () => {
-  // The page's first request gets a captive portal's page; the service worker's first, a cut
-  // body: each asks again, and only the build's file is stored.
-  faultOn("halka.wasm", (n) => n === 1 || n === 3, (res, n) => {
-    if (n === 1) {
+  // The page's first requests (the file, then its gzip copy) get a captive portal's page; the
+  // service worker's first, a cut body: each asks again, and only the build's file is stored.
+  faultOn("halka.wasm", (n) => n <= 2 || n === 4, (res, n) => {
+    if (n <= 2) {
       answer(res, 200, "text/html; charset=utf-8", kCaptivePortal);
     } else {
       answer(res, 200, "application/wasm", wasm.subarray(0, wasm.length >> 1));
@@ -124,9 +129,12 @@ test("a bad answer is asked for again and never kept: the first load plays", asy
   }
 });
 
-// The same WebAssembly marked as another build's, and the game's script of another build.
+// The same WebAssembly marked as another build's, sent compressed as the host sends its files,
+// and the game's script of another build.
 const otherBuild = {
-  "halka.wasm": () => [200, "application/wasm", wasmWith(wasmWithout(wasm), "0123456789ab")],
+  "halka.wasm": () => [200, "application/wasm",
+                       zlib.gzipSync(wasmWith(wasmWithout(wasm), "0123456789ab")),
+                       {"Content-Encoding": "gzip"}],
   "halka.js": () => [200, "text/javascript; charset=utf-8",
                      script.replace(/^self\.halkaScriptVersion = "[0-9a-f]+";/,
                                     'self.halkaScriptVersion = "0123456789ab";')],
@@ -147,12 +155,16 @@ for (const file of Object.keys(otherBuild)) {
   });
 }
 
-// A server that never answers, and one that sends half and then nothing more.
+// A server that never answers, and one that sends half (of the file or of its gzip copy) and then
+// nothing more.
+const wasmCopy = fs.readFileSync(path.join(h.site, "halka.wasm.gz"));
 const kHangs = [
   ["never answers", () => {}],
-  ["stops half way", (res) => {
-    res.writeHead(200, {"Content-Type": "application/wasm", "Content-Length": wasm.length});
-    res.write(wasm.subarray(0, wasm.length >> 1));
+  ["stops half way", (res, copy) => {
+    const bytes = copy ? wasmCopy : wasm;
+    res.writeHead(200, {"Content-Type": copy ? "application/gzip" : "application/wasm",
+                        "Content-Length": bytes.length});
+    res.write(bytes.subarray(0, bytes.length >> 1));
   }],
 ];
 
@@ -161,9 +173,9 @@ for (const [how, hang] of kHangs) {
     const hung = [];
     let hanging = true;
     server.handle = (pathname, req, res) => {
-      if (pathname !== "/halka.wasm" || !hanging) return false;
+      if (!asksFor(pathname, "halka.wasm") || !hanging) return false;
       hung.push(res);
-      hang(res);
+      hang(res, pathname.endsWith(".gz"));
       return true;
     };
     const {browser, page, errors} = await firstVisit();
@@ -217,6 +229,41 @@ for (const [file, how, fault, language] of kBroken) {
       assert.equal(await page.evaluate(shownMessage), null);
     } finally {
       await browser.close();
+    }
+  });
+}
+
+// A host that compresses nothing sends halka.wasm as it is; the page takes the build's gzip copy
+// instead, and the file itself when the copy fails.
+const kCopies = [
+  ["sent", null],
+  ["missing", (res) => answer(res, 404, "text/plain", "404 Not Found\n")],
+  ["garbled", (res) => answer(res, 200, "application/gzip", crypto.randomBytes(1 << 16))],
+  ["cut", (res) => {
+    const copy = fs.readFileSync(path.join(h.site, "halka.wasm.gz"));
+    res.writeHead(200, {"Content-Type": "application/gzip", "Content-Length": copy.length});
+    res.write(copy.subarray(0, copy.length >> 1), () => res.destroy());
+  }],
+];
+
+for (const [how, fault] of kCopies) {
+  test(`a host that compresses nothing, the WebAssembly's gzip copy ${how}: the first load plays`,
+       async () => {
+    const plain = await h.serve({compress: false});
+    if (fault) faultOn("halka.wasm.gz", () => true, fault, plain);
+    const {browser, page, errors, loads} = await firstVisit({serviceWorkers: "block"});
+    try {
+      await page.goto(plain.url);
+      await plays(page);
+      assert.equal(loads(), 1, "played without a reload");
+      assert.equal(await page.evaluate(shownMessage), null);
+      assert.ok(plain.requests.includes("/halka.wasm.gz"), plain.requests.join(" "));
+      // The copy's bytes are the module the game runs, or the file's are after the copy failed.
+      assert.equal(plain.requests.filter((p) => p === "/halka.wasm").length, fault ? 2 : 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await plain.close();
     }
   });
 }

@@ -1,6 +1,6 @@
 // The site server of `./play --web` (tools/site-server.js), run as the command on a small site of
-// its own: only the listed files, no folder listings, 400 for a malformed request target, only
-// GET and HEAD, on 127.0.0.1.
+// its own: only the listed files and their compressed copies, no folder listings, 400 for a
+// malformed request target, only GET and HEAD, on 127.0.0.1.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -35,6 +35,7 @@ function makeSite() {
   // The build's compressed copies, for page.js only.
   fs.writeFileSync(path.join(site, "page.js.gz"), zlib.gzipSync(files["page.js"]));
   fs.writeFileSync(path.join(site, "page.js.br"), zlib.brotliCompressSync(files["page.js"]));
+  fs.writeFileSync(path.join(site, "assets/notes.svg.gz"), zlib.gzipSync(files["assets/notes.svg"]));
   return {site, files};
 }
 
@@ -163,8 +164,18 @@ test("sends the build's compressed copy to a client that takes it, the file to a
   assert.equal(Number(head.headers["content-length"]),
                fs.statSync(path.join(fixture.site, "page.js.gz")).size);
   assert.equal(head.body.length, 0);
-  // The copies themselves are no files of the site.
-  assert.equal((await raw(server.url + "page.js.gz", "GET", {})).status, 404);
+  // A copy asked for by its own name is a file of its own, sent as it is whatever the client
+  // takes; only the listed files' copies are served, and only those the build wrote.
+  for (const accept of ["gzip, br", ""]) {
+    const copy = await raw(server.url + "page.js.gz", "GET", accept ? {"Accept-Encoding": accept} : {});
+    assert.equal(copy.status, 200, accept);
+    assert.equal(copy.headers["content-type"], "application/gzip", accept);
+    assert.equal(copy.headers["content-encoding"], undefined, accept);
+    assert.ok(copy.body.equals(fs.readFileSync(path.join(fixture.site, "page.js.gz"))), accept);
+  }
+  for (const name of ["index.html.gz", "assets/notes.svg.gz", "page.js.gz.gz"]) {
+    assert.equal((await raw(server.url + name, "GET", {})).status, 404, name);
+  }
 });
 
 test("a malformed request target gets 400, whatever lies behind it", async () => {

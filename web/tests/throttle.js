@@ -12,7 +12,9 @@
 // every byte takes half the round trip to cross, after waiting for the link; the link sends one
 // packet of 1460 bytes at a time, taking turns between the connections that have something to
 // send, so that they share it as TCP connections do. Nothing is lost or reordered, and there is
-// no slow start.
+// no slow start. A connection that the browser closes (a request it cancelled) still gets the
+// round trip's worth of bytes that were on their way, one bandwidth-delay product; the rest of
+// what the server had written goes no further, as a reset TCP connection's unsent data.
 "use strict";
 const net = require("node:net");
 
@@ -107,6 +109,7 @@ function throttle(target, {kbps = 400, rttMs = 400} = {}) {
   const bytesPerMs = kbps * 1000 / 8 / 1000;
   const down = new Direction(bytesPerMs, rttMs / 2);
   const up = new Direction(bytesPerMs, rttMs / 2);
+  const inFlight = bytesPerMs * rttMs;
   const sockets = new Set();
   const server = net.createServer((client) => {
     const origin = net.connect(target.port, target.host || "127.0.0.1");
@@ -130,7 +133,13 @@ function throttle(target, {kbps = 400, rttMs = 400} = {}) {
     };
     client.on("error", drop);
     origin.on("error", drop);
-    client.on("close", () => sockets.delete(client));
+    client.on("close", () => {
+      sockets.delete(client);
+      let kept = 0;
+      downQueue.packets = downQueue.packets.filter((p) => (kept += p.length) <= inFlight);
+      upQueue.packets.length = 0;
+      origin.destroy();
+    });
     origin.on("close", () => sockets.delete(origin));
   });
   return new Promise((resolve, reject) => {
