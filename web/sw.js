@@ -7,8 +7,9 @@
 // The page registers the worker only once it is idle (web/page.js), so the worker's downloads
 // never compete with the page's own. Installing fills the cache: a file an older version's cache
 // holds with the same bytes is taken from there, any other is fetched at low priority, a few at a
-// time; every file is checked against its size and hash before it is stored, and one that fails
-// is fetched once more, bypassing the browser's cache. A file that still fails fails the install,
+// time (from a host that compresses nothing, as the build's gzip copy); every file is checked
+// against its size and hash before it is stored, and one that fails is fetched once more,
+// bypassing the browser's cache. A file that still fails fails the install,
 // and the browser keeps no such worker: the page registers it again on its next load or when the
 // browser is back online. So the cache is either the whole of one version or nothing.
 //
@@ -46,9 +47,42 @@ function checked(response, entry) {
   });
 }
 
+// A host that sends the files as they are (an answer without Content-Encoding) is asked for the
+// other files' gzip copies, which the build writes beside them: a third of the bytes on the link.
+// A copy is inflated here and checked as the file itself; one that fails is the file, and no
+// other copy is asked for in this install (a host without them).
+var copies = "unknown";
+var kTypes = {html: "text/html; charset=utf-8", js: "text/javascript; charset=utf-8",
+              wasm: "application/wasm", svg: "image/svg+xml", png: "image/png",
+              webmanifest: "application/manifest+json"};
+
+function fetchedCopy(url, entry, cacheMode) {
+  var file = url === SCOPE ? SCOPE + "index.html" : url;
+  var type = kTypes[file.slice(file.lastIndexOf(".") + 1)];
+  return fetch(file + ".gz", {credentials: "same-origin", cache: cacheMode, priority: "low"})
+      .then(function (response) {
+        if (!response.ok) return null;
+        var body = response.headers.get("Content-Encoding") ? response.body :
+            response.body.pipeThrough(new DecompressionStream("gzip"));
+        return checked(new Response(body, {headers: type ? {"Content-Type": type} : {}}), entry);
+      }).catch(function () { return null; }).then(function (good) {
+        if (!good) copies = "no";
+        return good;
+      });
+}
+
 function fetched(url, entry, cacheMode) {
-  return fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"})
-      .then(function (response) { return checked(response, entry); });
+  var copy = copies === "yes" && self.DecompressionStream ? fetchedCopy(url, entry, cacheMode) :
+                                                            Promise.resolve(null);
+  return copy.then(function (good) {
+    return good || fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"})
+        .then(function (response) {
+          if (copies === "unknown" && response.ok && !response.headers.get("Content-Encoding")) {
+            copies = "yes";
+          }
+          return checked(response, entry);
+        });
+  });
 }
 
 function store(cache, url) {

@@ -13,7 +13,7 @@ const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const h = require("./harness.js");
-const {createSiteServer} = require("../../tools/site-server.js");
+const {createSiteServer, readFileList} = require("../../tools/site-server.js");
 const {seal, wasmWith, wasmWithout} = require("../../platform/web/seal-site.js");
 
 const kMessage = {
@@ -260,6 +260,63 @@ for (const [how, fault] of kCopies) {
       assert.ok(plain.requests.includes("/halka.wasm.gz"), plain.requests.join(" "));
       // The copy's bytes are the module the game runs, or the file's are after the copy failed.
       assert.equal(plain.requests.filter((p) => p === "/halka.wasm").length, fault ? 2 : 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await plain.close();
+    }
+  });
+}
+
+// A host that compresses nothing: the worker takes the site in from the build's gzip copies, or
+// from the files themselves where the host has no copies, and the game plays offline with every
+// picture.
+const siteFiles = readFileList(h.site);
+const kWorkerCopies = [["has the gzip copies", true], ["has no copies", false]];
+
+for (const [how, withCopies] of kWorkerCopies) {
+  test(`a host that compresses nothing and ${how}: the worker takes the site in, and it plays offline`,
+       async () => {
+    const plain = await h.serve({compress: false});
+    if (!withCopies) {
+      plain.handle = (pathname, req, res) => {
+        if (!pathname.endsWith(".gz")) return false;
+        answer(res, 404, "text/plain", "404 Not Found\n");
+        return true;
+      };
+    }
+    const {browser, page, errors} = await firstVisit();
+    try {
+      await page.goto(plain.url);
+      await h.started(page);
+      await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
+                      {timeout: 60000});
+      const copies = plain.requests.filter((p) => p.endsWith(".gz")).length;
+      const files = siteFiles.files.length + siteFiles.pictures.length;
+      // The page's copy of the WebAssembly, then every file but the few asked for before the
+      // worker's first answer; without copies, no more than one try for each of its fetches.
+      if (withCopies) {
+        assert.ok(copies >= files - 3, `${copies} copies of ${files} files`);
+      } else {
+        assert.ok(copies <= 4, `${copies} copies asked for`);
+      }
+      assert.equal(await page.evaluate(cachedHash, "halka.wasm"), sha256(wasm));
+      assert.deepEqual(await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        return Promise.all(["halka.wasm", "index.html", "assets/Sprites/aa/resim0.svg"].map(
+            async (f) => (await cache.match(f)).headers.get("Content-Type")));
+      }), ["application/wasm", "text/html; charset=utf-8", "image/svg+xml"]);
+      plain.offline = true;
+      await browser.context.setOffline(true);
+      await page.evaluate(() => {
+        localStorage.setItem("BuyukSayi", "987654321");
+        localStorage.setItem("OyunSayi", "0");
+      });
+      await page.reload();
+      await plays(page);
+      await h.touch(page, "SonucGoster");
+      await h.waitFor(page, () => window.halka.picturesPending() === 0);
+      assert.deepEqual(await page.evaluate(() => window.halka.picturesFailed()), []);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();
