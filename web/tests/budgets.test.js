@@ -21,8 +21,9 @@
 // site served as a static host serves it, with gzip, with brotli and gzip, and uncompressed; navigation → the
 // first frame shown, → the complete menu, → the first board playable (Easy tapped as soon as the
 // menu shows, the board drawn with its pictures, then an edge tapped and the frame showing it
-// shown); then the returning visit of the same player, once the service worker has taken the site
-// in; the longest main-thread task after the first frame on each; and the reference page's first
+// shown); with gzip and uncompressed, when the service worker has taken the whole site in (the
+// game playable offline), and with gzip the returning visit of the same player then; the longest
+// main-thread task after the first frame on each; and the reference page's first
 // screen and a tap on it over the same link. HALKA_BEFORE_SITE names another build of the site to
 // measure in the same run (figures before and after a change); HALKA_SLOW_RUNS the number of
 // visits of each kind (3 by default), of which the medians are printed.
@@ -508,20 +509,25 @@ test("a first visit and a returning one on a slow link", async () => {
           await context.addInitScript(h.recordFrames);
           await context.addInitScript(recordPresses);
           const page = await context.newPage();
-          firsts.push(await visit(page, link.url));
-          if (how === "gzip") {
-            // The same player comes back once the service worker has taken the site in.
-            await h.poll((f) => page.evaluate(f), () => navigator.serviceWorker.controller !== null,
-                         undefined, {timeout: 120000});
-            returns.push(await visit(page, link.url));
+          const first = await visit(page, link.url);
+          firsts.push(first);
+          if (how !== "brotli") {
+            // The game playable offline: the service worker has taken the whole site in. The same
+            // player then comes back.
+            first.offline = await h.poll((f) => page.evaluate(f), () =>
+                navigator.serviceWorker.controller !== null && performance.now(), undefined,
+                {timeout: 180000, interval: 50});
           }
+          if (how === "gzip") returns.push(await visit(page, link.url));
           await context.close();
         }
         const row = (label, visits) => {
           lines.push(`  ${name}, ${how}, ${label}: first frame ${fmt(visits.map((v) => v.first))}, ` +
                      `complete menu ${fmt(visits.map((v) => v.menu))}, first board played ` +
                      `${fmt(visits.map((v) => v.board))}, longest task after the first frame ` +
-                     `${fmt(visits.map((v) => v.longest))}`);
+                     `${fmt(visits.map((v) => v.longest))}` +
+                     (visits[0].offline ? `, offline-ready ${fmt(visits.map((v) => v.offline))}` :
+                                          ""));
         };
         row("first visit", firsts);
         if (returns.length) row("returning visit", returns);
