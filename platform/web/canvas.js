@@ -51,10 +51,11 @@ var halkaCanvas = (function () {
   }
 
   // A picture has arrived or failed: the frame on screen is out of date, once the game draws on
-  // the canvas (the first screen's pictures may arrive before it runs).
-  function settled() {
+  // the canvas (the first screen's pictures may arrive before it runs), unless it is one taken in
+  // ahead that no frame has asked for yet.
+  function settled(entry) {
     loading--;
-    if (canvas) Module["_halka_invalidate"]();
+    if (canvas && (!entry.ahead || entry.asked)) Module["_halka_invalidate"]();
   }
 
   var embedded = self["halkaPictures"] || {};
@@ -62,9 +63,9 @@ var halkaCanvas = (function () {
 
   // `entry.failed` stays set while a picture that failed is asked for again, so that its
   // stand-in is drawn until it has come.
-  function load(url, entry) {
+  function load(url, entry, ahead) {
     var element = new Image();
-    entry = entry || {state: "loading", failed: 0};
+    entry = entry || {state: "loading", failed: 0, ahead: !!ahead, asked: false};
     entry.element = element;
     entry.state = "loading";
     images[url] = entry;
@@ -72,12 +73,12 @@ var halkaCanvas = (function () {
     element.onload = function () {
       entry.state = "ready";
       entry.failed = 0;
-      settled();
+      settled(entry);
     };
     element.onerror = function () {
       entry.state = "failed";
       entry.failed = performance.now();
-      settled();
+      settled(entry);
     };
     element.src = embedded[url] !== undefined ?
         "data:image/svg+xml," + encodeURIComponent(embedded[url]) : url;
@@ -87,6 +88,7 @@ var halkaCanvas = (function () {
   function image(url) {
     var entry = images[url];
     if (!entry) return load(url);
+    entry.asked = true;
     if (entry.state === "failed" && navigator.onLine !== false &&
         performance.now() - entry.failed > kRetryMs) {
       load(url, entry);
@@ -102,12 +104,17 @@ var halkaCanvas = (function () {
   self.addEventListener("online", retryFailed);
 
   (self["halkaFirstScreen"] || []).forEach(function (url) { load(url); });
-  // The other screens' pictures, once the first frame is out.
+  // The other screens' pictures, once the first frame is out: one a task, so that a tap meanwhile
+  // waits for one picture's decoding at most (all fifteen in one task took 20–40 ms).
   var later = true;
   function loadLater() {
-    Object.keys(embedded).forEach(function (url) {
-      if (!images[url]) load(url);
-    });
+    var urls = Object.keys(embedded);
+    (function next() {
+      var url = urls.shift();
+      if (url === undefined) return;
+      if (!images[url]) load(url, null, true);
+      setTimeout(next, 0);
+    })();
   }
 
   // Where the picture lands in the rectangle: all of it, or its proportions kept and centred.

@@ -2,6 +2,8 @@
 // or its outline) is drawn as a path, and must cover the same pixels as the picture itself drawn
 // stretched over the same rectangle. Both are drawn white on black, in the page's own canvas code
 // (halkaCanvas), at sizes and offsets the screens use and at proportions far from the picture's.
+// And a screen drawn before the pictures taken in after the first frame have come is drawn again
+// once they have.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -65,5 +67,61 @@ test("a button's face and outline drawn as paths cover what their pictures cover
   // (At a size not drawn yet: the page keeps each shape it has drawn, by place and size.)
   const wrong = await page.evaluate(compare, ["assets/button-face.svg", 10, 10, 700, 204, 5]);
   assert.ok(wrong.off > 2 * (700 + 204) * 0.05, `a corner of 5 gave ${wrong.off} pixels`);
+  await page.close();
+});
+
+// The board opened at once, while the pictures the page takes in after the first frame are still
+// coming (each held back here): once they have come, the canvas is what a whole redraw draws.
+test("a screen drawn before the pictures taken in ahead have come is drawn again with them",
+     async () => {
+  const page = await browser.context.newPage();
+  page.on("pageerror", (e) => { throw e; });
+  await page.addInitScript(() => {
+    const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
+    Object.defineProperty(HTMLImageElement.prototype, "src", {
+      configurable: true,
+      get() { return src.get.call(this); },
+      set(value) {
+        if (!String(value).startsWith("data:image/svg")) return src.set.call(this, value);
+        setTimeout(() => src.set.call(this, value), 1500);
+      },
+    });
+  });
+  await page.goto(server.url);
+  await h.started(page);
+  // Every one of them asked for, none come yet.
+  await page.waitForTimeout(300);
+  await h.touch(page, "LoadTheLevelEasy");
+  await h.waitScene(page, "SampleScene");
+  // The board was drawn without them.
+  assert.ok(await page.evaluate(() => window.halka.picturesPending() > 0));
+  await h.waitFor(page, () => window.halka.picturesPending() === 0);
+  await page.waitForTimeout(200);
+  const clock = await page.evaluate(() => window.halka.rectOf("gecenZaman"));
+  const differing = await page.evaluate(async (clockRect) => {
+    const canvas = document.getElementById("halka");
+    const context = canvas.getContext("2d");
+    const pixels = () => context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const kept = pixels();
+    const drawn = window.halka.framesDrawn();
+    window.Module["_halka_invalidate"]();
+    await new Promise((resolve) => {
+      const poll = () => window.halka.framesDrawn() > drawn ? resolve() : requestAnimationFrame(poll);
+      poll();
+    });
+    const whole = pixels();
+    const s = canvas.width / canvas.getBoundingClientRect().width;
+    let count = 0;
+    for (let i = 0; i < kept.length; i += 4) {
+      const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
+      if (x >= clockRect[0] * s && x < (clockRect[0] + clockRect[2]) * s &&
+          y >= clockRect[1] * s && y < (clockRect[1] + clockRect[3]) * s) continue;
+      if (kept[i] !== whole[i] || kept[i + 1] !== whole[i + 1] || kept[i + 2] !== whole[i + 2]) {
+        count++;
+      }
+    }
+    return count;
+  }, clock);
+  assert.equal(differing, 0);
   await page.close();
 });
