@@ -93,33 +93,7 @@ test("frames drawn in part leave the canvas as a whole redraw draws it", async (
     await h.touch(page, name);
   }
   await page.waitForTimeout(1100);
-  const clock = await page.evaluate(() => window.halka.rectOf("gecenZaman"));
-  const differing = await page.evaluate(async (clockRect) => {
-    const canvas = document.getElementById("halka");
-    const context = canvas.getContext("2d");
-    const pixels = () => context.getImageData(0, 0, canvas.width, canvas.height).data;
-    const kept = pixels();
-    const drawn = window.halka.framesDrawn();
-    window.Module["_halka_invalidate"]();
-    await new Promise((resolve) => {
-      const poll = () => window.halka.framesDrawn() > drawn ? resolve() : requestAnimationFrame(poll);
-      poll();
-    });
-    const whole = pixels();
-    const box = canvas.getBoundingClientRect();
-    const s = canvas.width / box.width;
-    const inClock = (x, y) => x >= clockRect[0] * s && x < (clockRect[0] + clockRect[2]) * s &&
-                              y >= clockRect[1] * s && y < (clockRect[1] + clockRect[3]) * s;
-    let count = 0;
-    for (let i = 0; i < kept.length; i += 4) {
-      const p = i / 4;
-      if (inClock(p % canvas.width, Math.floor(p / canvas.width))) continue;
-      if (kept[i] !== whole[i] || kept[i + 1] !== whole[i + 1] || kept[i + 2] !== whole[i + 2]) {
-        count++;
-      }
-    }
-    return count;
-  }, clock);
+  const differing = await h.differsFromWholeRedraw(page, "gecenZaman");
   assert.equal(differing, 0);
   await page.close();
 });

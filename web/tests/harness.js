@@ -214,5 +214,38 @@ const rgb8 = (colour) => colour.map((c) => Math.round(c * 255));
 // The finished clock, opaque red in both themes (platform/ui/theme.h), in eight-bit channels.
 const kFinishedClock = [255, 0, 0, 255];
 
+// The canvas's pixels that differ from what a whole redraw, asked for now, draws, but for those in
+// the object `except`'s rectangle (the clock, whose second may turn meanwhile).
+async function differsFromWholeRedraw(page, except) {
+  const rect = await page.evaluate((n) => window.halka.rectOf(n), except);
+  return page.evaluate(async (exceptRect) => {
+    const canvas = document.getElementById("halka");
+    const context = canvas.getContext("2d");
+    const pixels = () => context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const kept = pixels();
+    const drawn = window.halka.framesDrawn();
+    window.Module["_halka_invalidate"]();
+    await new Promise((resolve) => {
+      const poll = () => window.halka.framesDrawn() > drawn ? resolve() : requestAnimationFrame(poll);
+      poll();
+    });
+    const whole = pixels();
+    const s = canvas.width / canvas.getBoundingClientRect().width;
+    const inside = (x, y) => exceptRect && x >= exceptRect[0] * s &&
+        x < (exceptRect[0] + exceptRect[2]) * s && y >= exceptRect[1] * s &&
+        y < (exceptRect[1] + exceptRect[3]) * s;
+    let count = 0;
+    for (let i = 0; i < kept.length; i += 4) {
+      const p = i / 4;
+      if (inside(p % canvas.width, Math.floor(p / canvas.width))) continue;
+      if (kept[i] !== whole[i] || kept[i + 1] !== whole[i + 1] || kept[i + 2] !== whole[i + 2]) {
+        count++;
+      }
+    }
+    return count;
+  }, rect);
+}
+
 module.exports = {site, serve, launch, withLocalGame, poll, waitFor, isStarted, started, freshPage,
-                  waitScene, touch, object, solution, recordFrames, rgb8, kFinishedClock};
+                  waitScene, touch, object, solution, recordFrames, rgb8, kFinishedClock,
+                  differsFromWholeRedraw};

@@ -97,31 +97,7 @@ test("a screen drawn before the pictures taken in ahead have come is drawn again
   assert.ok(await page.evaluate(() => window.halka.picturesPending() > 0));
   await h.waitFor(page, () => window.halka.picturesPending() === 0);
   await page.waitForTimeout(200);
-  const clock = await page.evaluate(() => window.halka.rectOf("gecenZaman"));
-  const differing = await page.evaluate(async (clockRect) => {
-    const canvas = document.getElementById("halka");
-    const context = canvas.getContext("2d");
-    const pixels = () => context.getImageData(0, 0, canvas.width, canvas.height).data;
-    const kept = pixels();
-    const drawn = window.halka.framesDrawn();
-    window.Module["_halka_invalidate"]();
-    await new Promise((resolve) => {
-      const poll = () => window.halka.framesDrawn() > drawn ? resolve() : requestAnimationFrame(poll);
-      poll();
-    });
-    const whole = pixels();
-    const s = canvas.width / canvas.getBoundingClientRect().width;
-    let count = 0;
-    for (let i = 0; i < kept.length; i += 4) {
-      const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
-      if (x >= clockRect[0] * s && x < (clockRect[0] + clockRect[2]) * s &&
-          y >= clockRect[1] * s && y < (clockRect[1] + clockRect[3]) * s) continue;
-      if (kept[i] !== whole[i] || kept[i + 1] !== whole[i + 1] || kept[i + 2] !== whole[i + 2]) {
-        count++;
-      }
-    }
-    return count;
-  }, clock);
+  const differing = await h.differsFromWholeRedraw(page, "gecenZaman");
   assert.equal(differing, 0);
   await page.close();
 });
