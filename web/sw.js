@@ -56,10 +56,14 @@ var kTypes = {html: "text/html; charset=utf-8", js: "text/javascript; charset=ut
               wasm: "application/wasm", svg: "image/svg+xml", png: "image/png",
               webmanifest: "application/manifest+json"};
 
+function lowFetch(url, cacheMode) {
+  return fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"});
+}
+
 function fetchedCopy(url, entry, cacheMode) {
   var file = url === SCOPE ? SCOPE + "index.html" : url;
   var type = kTypes[file.slice(file.lastIndexOf(".") + 1)];
-  return fetch(file + ".gz", {credentials: "same-origin", cache: cacheMode, priority: "low"})
+  return lowFetch(file + ".gz", cacheMode)
       .then(function (response) {
         if (!response.ok) return null;
         var body = response.headers.get("Content-Encoding") ? response.body :
@@ -72,16 +76,14 @@ function fetchedCopy(url, entry, cacheMode) {
 }
 
 function fetched(url, entry, cacheMode) {
-  var copy = copies === "yes" && self.DecompressionStream ? fetchedCopy(url, entry, cacheMode) :
-                                                            Promise.resolve(null);
+  var copy = copies === "yes" ? fetchedCopy(url, entry, cacheMode) : Promise.resolve(null);
   return copy.then(function (good) {
-    return good || fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"})
-        .then(function (response) {
-          if (copies === "unknown" && response.ok && !response.headers.get("Content-Encoding")) {
-            copies = "yes";
-          }
-          return checked(response, entry);
-        });
+    return good || lowFetch(url, cacheMode).then(function (response) {
+      if (copies === "unknown" && response.ok && !response.headers.get("Content-Encoding")) {
+        copies = self.DecompressionStream ? "yes" : "no";
+      }
+      return checked(response, entry);
+    });
   });
 }
 

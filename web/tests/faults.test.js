@@ -240,9 +240,8 @@ const kCopies = [
   ["missing", (res) => answer(res, 404, "text/plain", "404 Not Found\n")],
   ["garbled", (res) => answer(res, 200, "application/gzip", crypto.randomBytes(1 << 16))],
   ["cut", (res) => {
-    const copy = fs.readFileSync(path.join(h.site, "halka.wasm.gz"));
-    res.writeHead(200, {"Content-Type": "application/gzip", "Content-Length": copy.length});
-    res.write(copy.subarray(0, copy.length >> 1), () => res.destroy());
+    res.writeHead(200, {"Content-Type": "application/gzip", "Content-Length": wasmCopy.length});
+    res.write(wasmCopy.subarray(0, wasmCopy.length >> 1), () => res.destroy());
   }],
 ];
 
