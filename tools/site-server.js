@@ -1,11 +1,15 @@
 #!/usr/bin/env node
 // The web build's own static server, for `./play --web` (tools/play-web) and the browser tests.
-// It serves exactly the site's file list from the build's files.js (halkaSite and the pictures of
-// halkaFiles; "/" is index.html) and the compressed copies the build writes beside them (FILE.gz,
-// FILE.br), and nothing else: no folder listings, no other file that may lie in the site folder.
+// It serves exactly the site's file list from the build's files.js (halkaSite, the pictures of
+// halkaFiles and the bundle of halkaBundle; "/" is index.html) and the compressed copies the build
+// writes beside them (FILE.gz, FILE.br), and nothing else: no folder listings, no other file that
+// may lie in the site folder.
 // As a static host does, it sends a file's compressed copy (FILE.br, else FILE.gz) with
 // Content-Encoding to a client whose Accept-Encoding takes it, and the file itself to any other;
-// a copy asked for by its own name is sent as it is, as a file of its own type. A request target
+// a copy asked for by its own name is sent as it is, as a file of its own type. Each answer has an
+// ETag, the sent file's time and size, and a request whose If-None-Match names it gets 304 without
+// the bytes, as from a static host (the service worker's fetch of a file the page has just loaded
+// is then a round trip, not the file again). A request target
 // that is not a clean absolute path (bad percent escapes, a NUL or other control byte, a
 // backslash, empty, "." or ".." segments) gets 400, a path outside the list 404, a method other
 // than GET and HEAD 405. It listens on 127.0.0.1 only.
@@ -29,17 +33,19 @@ const kTypes = {
   ".br": "application/octet-stream",
 };
 
-// The build's files.js: {version, files (page, scripts, manifest...), pictures}, names relative
-// to the site.
+// The build's files.js: {version, files (page, scripts, manifest...), pictures, bundle (its name,
+// or null)}, names relative to the site.
 function readFileList(site) {
   const sandbox = {self: {}};
   vm.runInNewContext(fs.readFileSync(path.join(site, "files.js"), "utf8"), sandbox,
                      {timeout: 1000});
-  const {halkaVersion, halkaSite, halkaFiles} = sandbox.self;
+  const {halkaVersion, halkaSite, halkaFiles, halkaBundle} = sandbox.self;
   if (!Array.isArray(halkaSite) || typeof halkaFiles !== "object" || halkaFiles === null) {
     throw new Error(`${site}/files.js lists no site files: rebuild the web preset`);
   }
-  return {version: halkaVersion, files: [...halkaSite], pictures: Object.keys(halkaFiles)};
+  const bundle = Array.isArray(halkaBundle) && typeof halkaBundle[0] === "string" ? halkaBundle[0] :
+                                                                                    null;
+  return {version: halkaVersion, files: [...halkaSite], pictures: Object.keys(halkaFiles), bundle};
 }
 
 // The decoded path of a request target, or null when it is not a clean absolute path.
@@ -74,7 +80,8 @@ const kEncodings = [["br", ".br"], ["gzip", ".gz"]];
 
 function createSiteServer(site, {intercept, compress = true} = {}) {
   const list = readFileList(site);
-  const files = new Set([...list.files, ...list.pictures].flatMap((name) =>
+  const files = new Set([...list.files, ...list.pictures, ...(list.bundle ? [list.bundle] : [])]
+                            .flatMap((name) =>
     ["/" + name, `/${name}.gz`, `/${name}.br`]));
   const answer = (res, status, headers = {}) => {
     res.writeHead(status, {"Content-Type": "text/plain; charset=utf-8", ...headers});
@@ -91,19 +98,34 @@ function createSiteServer(site, {intercept, compress = true} = {}) {
     const taken = compress ? accepted(req.headers["accept-encoding"]) : new Set();
     if (Array.isArray(compress)) for (const e of taken) if (!compress.includes(e)) taken.delete(e);
     const encoding = kEncodings.find(([e, suffix]) => taken.has(e) && fs.existsSync(local + suffix));
-    fs.readFile(encoding ? local + encoding[1] : local, (err, data) => {
-      if (err) return answer(res, 404);
-      res.writeHead(200, {
-        "Content-Type": kTypes[path.extname(name)] || "application/octet-stream",
-        "Content-Length": data.length,
-        ...(encoding ? {"Content-Encoding": encoding[0]} : {}),
+    const sent = encoding ? local + encoding[1] : local;
+    fs.stat(sent, (err, stat) => {
+      if (err || !stat.isFile()) return answer(res, 404);
+      // Each encoding is a file of its own, with a tag of its own.
+      const tag = `"${Math.floor(stat.mtimeMs).toString(16)}-${stat.size.toString(16)}"`;
+      const common = {
         ...(compress ? {"Vary": "Accept-Encoding"} : {}),
         "Cache-Control": "no-cache",
-        "X-Content-Type-Options": "nosniff",
-        // The page's own policy is a meta tag, which cannot refuse framing.
-        "Content-Security-Policy": "frame-ancestors 'none'",
+        "ETag": tag,
+      };
+      const asked = String(req.headers["if-none-match"] || "").split(",").map((t) => t.trim());
+      if (asked.includes(tag) || asked.includes("*")) {
+        res.writeHead(304, common);
+        return res.end();
+      }
+      fs.readFile(sent, (err, data) => {
+        if (err) return answer(res, 404);
+        res.writeHead(200, {
+          "Content-Type": kTypes[path.extname(name)] || "application/octet-stream",
+          "Content-Length": data.length,
+          ...(encoding ? {"Content-Encoding": encoding[0]} : {}),
+          ...common,
+          "X-Content-Type-Options": "nosniff",
+          // The page's own policy is a meta tag, which cannot refuse framing.
+          "Content-Security-Policy": "frame-ancestors 'none'",
+        });
+        res.end(req.method === "HEAD" ? undefined : data);
       });
-      res.end(req.method === "HEAD" ? undefined : data);
     });
   });
 }

@@ -7,7 +7,8 @@
 // The page registers the worker only once it is idle (web/page.js), so the worker's downloads
 // never compete with the page's own. Installing fills the cache: a file an older version's cache
 // holds with the same bytes is taken from there, any other is fetched at low priority, a few at a
-// time (from a host that compresses nothing, as the build's gzip copy); every file is checked
+// time (from a host that compresses nothing, as the build's gzip copy), the solution pictures in
+// one request, as the build's bundle of them; every file is checked
 // against its size and hash before it is stored, and one that fails is fetched once more,
 // bypassing the browser's cache. A file that still fails fails the install,
 // and the browser keeps no such worker: the page registers it again on its next load or when the
@@ -34,16 +35,21 @@ function hex(buffer) {
   }).join("");
 }
 
+// `bytes` as a response to store, when they are the build's file of `entry`; else null.
+function checkedBytes(bytes, entry, type) {
+  if (bytes.byteLength !== entry[0]) return Promise.resolve(null);
+  return crypto.subtle.digest("SHA-256", bytes).then(function (sum) {
+    if (hex(sum).slice(0, entry[1].length) !== entry[1]) return null;
+    return new Response(bytes, {headers: type ? {"Content-Type": type} : {}});
+  });
+}
+
 // The response's bytes as a response to store, when they are the build's; else null.
 function checked(response, entry) {
   if (!response || !response.ok) return Promise.resolve(null);
   var type = response.headers.get("Content-Type");
   return response.arrayBuffer().then(function (bytes) {
-    if (bytes.byteLength !== entry[0]) return null;
-    return crypto.subtle.digest("SHA-256", bytes).then(function (sum) {
-      if (hex(sum).slice(0, entry[1].length) !== entry[1]) return null;
-      return new Response(bytes, {headers: type ? {"Content-Type": type} : {}});
-    });
+    return checkedBytes(bytes, entry, type);
   });
 }
 
@@ -60,40 +66,102 @@ function lowFetch(url, cacheMode) {
   return fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"});
 }
 
-function fetchedCopy(url, entry, cacheMode) {
+function typeOf(url) {
   var file = url === SCOPE ? SCOPE + "index.html" : url;
-  var type = kTypes[file.slice(file.lastIndexOf(".") + 1)];
+  return kTypes[file.slice(file.lastIndexOf(".") + 1)];
+}
+
+// `check` takes a response and resolves with what to store, or null.
+function fetchedCopy(url, check, cacheMode) {
+  var file = url === SCOPE ? SCOPE + "index.html" : url;
+  var type = typeOf(url);
   return lowFetch(file + ".gz", cacheMode)
       .then(function (response) {
         if (!response.ok) return null;
         var body = response.headers.get("Content-Encoding") ? response.body :
             response.body.pipeThrough(new DecompressionStream("gzip"));
-        return checked(new Response(body, {headers: type ? {"Content-Type": type} : {}}), entry);
+        return check(new Response(body, {headers: type ? {"Content-Type": type} : {}}));
       }).catch(function () { return null; }).then(function (good) {
         if (!good) copies = "no";
         return good;
       });
 }
 
-function fetched(url, entry, cacheMode) {
-  var copy = copies === "yes" ? fetchedCopy(url, entry, cacheMode) : Promise.resolve(null);
+function fetched(url, check, cacheMode) {
+  var copy = copies === "yes" ? fetchedCopy(url, check, cacheMode) : Promise.resolve(null);
   return copy.then(function (good) {
     return good || lowFetch(url, cacheMode).then(function (response) {
       if (copies === "unknown" && response.ok && !response.headers.get("Content-Encoding")) {
         copies = self.DecompressionStream ? "yes" : "no";
       }
-      return checked(response, entry);
+      return check(response);
+    });
+  });
+}
+
+// The solution pictures come in one file, the build's bundle of them (self.halkaBundle: its name
+// and their folder): the files of FILES under that folder, one after the other in FILES' order.
+// Compressed as one, it is a fifth of their bytes one by one (brotli: a tenth), and one request
+// instead of 127. It is asked for once the first answers have shown whether the host compresses.
+// The bundle is cut by the pictures' sizes, and each is checked as a file of its own; one that
+// fails, or all when the bundle cannot be had, are fetched one by one.
+var BUNDLE = self.halkaBundle ? new URL(self.halkaBundle[0], SCOPE).href : null;
+var PARTS = BUNDLE ? Array.from(FILES.keys()).filter(function (url) {
+  return url.indexOf(new URL(self.halkaBundle[1], SCOPE).href) === 0;
+}) : [];
+
+// The bundle's pictures, checked, by URL (the response to store, or null); null for a bundle that
+// is not as long as they are.
+function cut(response) {
+  if (!response || !response.ok) return Promise.resolve(null);
+  return response.arrayBuffer().then(function (bytes) {
+    var size = PARTS.reduce(function (sum, url) { return sum + FILES.get(url)[0]; }, 0);
+    if (bytes.byteLength !== size) return null;
+    var at = 0;
+    return Promise.all(PARTS.map(function (url) {
+      var entry = FILES.get(url);
+      return checkedBytes(bytes.slice(at, at += entry[0]), entry, typeOf(url));
+    })).then(function (pictures) {
+      var byUrl = new Map();
+      PARTS.forEach(function (url, i) { byUrl.set(url, pictures[i]); });
+      return byUrl;
+    });
+  });
+}
+
+// Stores the bundle's pictures, taking those an older version's cache holds with the same bytes
+// from there; resolves with the ones it could not store.
+function storeBundled(cache) {
+  return Promise.all(PARTS.map(function (url) {
+    return caches.match(url).then(function (kept) {
+      return checked(kept, FILES.get(url));
+    }).then(function (good) {
+      return good ? cache.put(url, good).then(function () { return null; }) : url;
+    });
+  })).then(function (missing) {
+    missing = missing.filter(Boolean);
+    if (!missing.length) return [];
+    return fetched(BUNDLE, cut, "no-cache").catch(function () {
+      return null;
+    }).then(function (pictures) {
+      return Promise.all(missing.map(function (url) {
+        var good = pictures && pictures.get(url);
+        return good ? cache.put(url, good).then(function () { return null; }) : url;
+      }));
+    }).then(function (left) {
+      return left.filter(Boolean);
     });
   });
 }
 
 function store(cache, url) {
   var entry = FILES.get(url);
+  var check = function (response) { return checked(response, entry); };
   return caches.match(url).then(function (kept) {
     return checked(kept, entry);
   }).then(function (good) {
-    return good || fetched(url, entry, "no-cache").then(function (fresh) {
-      return fresh || fetched(url, entry, "reload");
+    return good || fetched(url, check, "no-cache").then(function (fresh) {
+      return fresh || fetched(url, check, "reload");
     });
   }).then(function (good) {
     if (!good) throw new Error(url + " is not the build's");
@@ -103,11 +171,18 @@ function store(cache, url) {
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    var urls = Array.from(FILES.keys());
+    var bundled = new Set(PARTS);
+    var urls = Array.from(FILES.keys()).filter(function (url) { return !bundled.has(url); });
+    // Behind the first few files, whose answers tell whether the host compresses; the pictures it
+    // leaves go at the end of the queue, which the worker that took the bundle goes on with.
+    if (BUNDLE) urls.splice(kAtOnce, 0, BUNDLE);
     var next = 0;
     function worker() {
       if (next >= urls.length) return null;
-      return store(cache, urls[next++]).then(worker);
+      var url = urls[next++];
+      return (url === BUNDLE ? storeBundled(cache).then(function (left) {
+        urls.push.apply(urls, left);
+      }) : store(cache, url)).then(worker);
     }
     var workers = [];
     for (var i = 0; i < kAtOnce; ++i) workers.push(worker());

@@ -11,10 +11,14 @@
 //   halka.js    self.halkaScriptVersion = "…";      (its first line)
 //   halka.wasm  a custom section "halka-version"    (its last)
 //   sw.js       self.halkaVersion and self.halkaIntegrity, every other file's [size, hash]
-//               (the SHA-256 of its bytes, the first 32 hex digits), in its first two lines
+//               (the SHA-256 of its bytes, the first 32 hex digits), in its first two lines,
+//               then self.halkaBundle when files.js names one
 // so that the page can tell a script or WebAssembly of another build, and the worker stores only
 // files that are exactly the build's; any change of any file changes sw.js, which is what a
-// browser compares to find an update. Each file then gets a .gz and a .br (brotli, quality 11)
+// browser compares to find an update. The bundle that files.js names (halkaBundle: [name,
+// folder]) is the folder's files one after the other, in the order of halkaIntegrity, so that the
+// worker cuts it by their sizes; it holds nothing that is not already hashed, so it is no part of
+// the version. Each file then gets a .gz and a .br (brotli, quality 11)
 // beside it, which the site server sends to a browser that accepts them; stale ones of files the
 // site no longer has are removed. The .gz of a file that a first visit waits for before its first
 // board (kFirstVisit) is made by ZOPFLI, the zopfli program, when given (the web build always
@@ -36,16 +40,21 @@ const kSection = "halka-version";
 const kFirstVisit = new Set(["index.html", "page.js", "files.js", "halka.js", "halka.wasm"]);
 const kScriptLine = /^self\.halkaScriptVersion = "[^"\n]*";\n/;
 const kFilesLine = /^self\.halkaVersion = "[^"\n]*";\n/m;
-const kWorkerLines = /^self\.halkaVersion = "[^"\n]*";\nself\.halkaIntegrity = [^\n]*;\n/;
+const kWorkerLines = new RegExp('^self\\.halkaVersion = "[^"\\n]*";\\n' +
+                                'self\\.halkaIntegrity = [^\\n]*;\\n(self\\.halkaBundle = [^\\n]*;\\n)?');
 
 function readList(site) {
   const sandbox = {self: {}};
   vm.runInNewContext(fs.readFileSync(path.join(site, "files.js"), "utf8"), sandbox);
-  const {halkaSite, halkaFiles} = sandbox.self;
+  const {halkaSite, halkaFiles, halkaBundle} = sandbox.self;
   if (!Array.isArray(halkaSite) || typeof halkaFiles !== "object") {
     throw new Error(`${site}/files.js lists no files`);
   }
-  return [...halkaSite, ...Object.keys(halkaFiles)].sort();
+  if (halkaBundle !== undefined && !(Array.isArray(halkaBundle) && halkaBundle.length === 2 &&
+                                     halkaBundle.every((s) => typeof s === "string"))) {
+    throw new Error(`${site}/files.js names no bundle as [name, folder]`);
+  }
+  return {names: [...halkaSite, ...Object.keys(halkaFiles)].sort(), bundle: halkaBundle};
 }
 
 function leb(value) {
@@ -133,7 +142,7 @@ function compress(file, bytes, zopfli) {
 }
 
 function seal(site, zopfli) {
-  const names = readList(site);
+  const {names, bundle} = readList(site);
   const plain = new Map();
   const hash = crypto.createHash("sha256");
   for (const name of names) {
@@ -155,8 +164,14 @@ function seal(site, zopfli) {
   if (plain.has("sw.js")) {
     sealed.set("sw.js", Buffer.concat([
       Buffer.from(`self.halkaVersion = "${version}";\n` +
-                  `self.halkaIntegrity = ${JSON.stringify(integrity)};\n`),
+                  `self.halkaIntegrity = ${JSON.stringify(integrity)};\n` +
+                  (bundle ? `self.halkaBundle = ${JSON.stringify(bundle)};\n` : "")),
       plain.get("sw.js")]));
+  }
+  if (bundle) {
+    const parts = Object.keys(integrity).filter((name) => name.startsWith(bundle[1]));
+    if (!parts.length) throw new Error(`the bundle ${bundle[0]} has no files under ${bundle[1]}`);
+    sealed.set(bundle[0], Buffer.concat(parts.map((name) => sealed.get(name))));
   }
   for (const [name, bytes] of sealed) {
     const file = path.join(site, name);
@@ -164,7 +179,8 @@ function seal(site, zopfli) {
     compress(file, bytes, kFirstVisit.has(name) ? zopfli : null);
   }
   // Compressed copies of files the site no longer has.
-  const listed = new Set(names.map((name) => path.join(site, name)));
+  const listed = new Set([...names, ...(bundle ? [bundle[0]] : [])]
+                             .map((name) => path.join(site, name)));
   const stale = (dir) => {
     for (const entry of fs.readdirSync(dir, {withFileTypes: true})) {
       const file = path.join(dir, entry.name);

@@ -84,6 +84,21 @@ async function plays(page) {
                                   .sprite === "line");
 }
 
+// Offline, the first easy puzzle plays, and its solution picture is drawn from the worker's cache.
+async function playsOffline(host, browser, page) {
+  host.offline = true;
+  await browser.context.setOffline(true);
+  await page.evaluate(() => {
+    localStorage.setItem("BuyukSayi", "987654321");
+    localStorage.setItem("OyunSayi", "0");
+  });
+  await page.reload();
+  await plays(page);
+  await h.touch(page, "SonucGoster");
+  await h.waitFor(page, () => window.halka.picturesPending() === 0);
+  assert.deepEqual(await page.evaluate(() => window.halka.picturesFailed()), []);
+}
+
 const sha256 = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex");
 
 // The bytes the service worker keeps for `file`, as a hash.
@@ -291,7 +306,8 @@ for (const [how, withCopies] of kWorkerCopies) {
       await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
                       {timeout: 60000});
       const copies = plain.requests.filter((p) => p.endsWith(".gz")).length;
-      const files = siteFiles.files.length + siteFiles.pictures.length;
+      // Every file but the solution pictures, and their bundle.
+      const files = siteFiles.files.length + siteFiles.pictures.length - 127 + 1;
       // The page's copy of the WebAssembly, then every file but the few asked for before the
       // worker's first answer; without copies, no more than one try for each of its fetches.
       if (withCopies) {
@@ -305,21 +321,54 @@ for (const [how, withCopies] of kWorkerCopies) {
         return Promise.all(["halka.wasm", "index.html", "assets/Sprites/aa/resim0.svg"].map(
             async (f) => (await cache.match(f)).headers.get("Content-Type")));
       }), ["application/wasm", "text/html; charset=utf-8", "image/svg+xml"]);
-      plain.offline = true;
-      await browser.context.setOffline(true);
-      await page.evaluate(() => {
-        localStorage.setItem("BuyukSayi", "987654321");
-        localStorage.setItem("OyunSayi", "0");
-      });
-      await page.reload();
-      await plays(page);
-      await h.touch(page, "SonucGoster");
-      await h.waitFor(page, () => window.halka.picturesPending() === 0);
-      assert.deepEqual(await page.evaluate(() => window.halka.picturesFailed()), []);
+      await playsOffline(plain, browser, page);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();
       await plain.close();
+    }
+  });
+}
+
+// The solution pictures come to the worker in one request, their bundle. A bundle that cannot be
+// had leaves them all to come one by one, and one of its pictures that is not the build's leaves
+// that one; the site is taken in whole either way.
+const bundle = fs.readFileSync(path.join(h.site, siteFiles.bundle));
+const sentAs = (bytes) => (res) =>
+  answer(res, 200, "application/octet-stream", zlib.gzipSync(bytes), {"Content-Encoding": "gzip"});
+const kBundles = [
+  ["sent", null, 0],
+  ["missing", (res) => answer(res, 404, "text/plain", "404 Not Found\n"), 127],
+  ["cut short", sentAs(bundle.subarray(0, bundle.length - 100)), 127],
+  // A byte of the first picture: the first easy puzzle's, which is then shown offline.
+  ["with a picture garbled", sentAs(Buffer.concat([bundle.subarray(0, 200), Buffer.from("x"),
+                                                   bundle.subarray(201)])), 1],
+];
+
+for (const [how, fault, alone] of kBundles) {
+  test(`the solution pictures' bundle ${how}: the worker takes the site in, and it plays offline`,
+       async () => {
+    if (fault) {
+      server.handle = (pathname, req, res) => {
+        if (pathname !== "/" + siteFiles.bundle) return false;
+        fault(res);
+        return true;
+      };
+    }
+    const from = server.requests.length;
+    const {browser, page, errors} = await firstVisit();
+    try {
+      await page.goto(server.url);
+      await h.started(page);
+      await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
+                      {timeout: 60000});
+      const asked = server.requests.slice(from);
+      assert.equal(asked.filter((p) => p === "/" + siteFiles.bundle).length, 1);
+      assert.equal(asked.filter((p) => /\/resim[0-9]+\.svg$/.test(p)).length, alone);
+      await playsOffline(server, browser, page);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
     }
   });
 }

@@ -1,6 +1,6 @@
 // The site server of `./play --web` (tools/site-server.js), run as the command on a small site of
 // its own: only the listed files and their compressed copies, no folder listings, 400 for a
-// malformed request target, only GET and HEAD, on 127.0.0.1.
+// malformed request target, only GET and HEAD, 304 for what the client holds, on 127.0.0.1.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -22,8 +22,10 @@ function makeSite() {
     "page.js": "// page",
     "files.js": 'self.halkaVersion = "v1";\nself.halkaSite = ["index.html", "page.js", ' +
                 '"files.js"];\nself.halkaFiles = {\n  "assets/line.svg": 0,\n  ' +
-                '"assets/Sprites/aa/resim0.svg": 1\n};\n',
+                '"assets/Sprites/aa/resim0.svg": 1\n};\n' +
+                'self.halkaBundle = ["assets/Sprites/all.bundle", "assets/Sprites/"];\n',
     "assets/line.svg": "<svg/>",
+    "assets/Sprites/all.bundle": "<svg id='0'/>",
     "assets/Sprites/aa/resim0.svg": "<svg id='0'/>",
     "README.md": "not served",
     "assets/notes.svg": "not listed",
@@ -98,6 +100,8 @@ test("serves exactly the listed files, with their types", async () => {
      "image/svg+xml"],
     ["/assets/Sprites%2Faa/resim0.svg", 200, fixture.files["assets/Sprites/aa/resim0.svg"],
      "image/svg+xml"],
+    ["/assets/Sprites/all.bundle", 200, fixture.files["assets/Sprites/all.bundle"],
+     "application/octet-stream"],
     ["/README.md", 404],
     ["/assets/notes.svg", 404],
     ["/assets/", 404],
@@ -176,6 +180,32 @@ test("sends the build's compressed copy to a client that takes it, the file to a
   for (const name of ["index.html.gz", "assets/notes.svg.gz", "page.js.gz.gz"]) {
     assert.equal((await raw(server.url + name, "GET", {})).status, 404, name);
   }
+});
+
+test("what the client holds gets 304, each encoding with a tag of its own", async () => {
+  const tags = new Set();
+  for (const accept of ["br", "gzip", ""]) {
+    const headers = accept ? {"Accept-Encoding": accept} : {};
+    const first = await raw(server.url + "page.js", "GET", headers);
+    const tag = first.headers["etag"];
+    assert.match(tag, /^"[^"]+"$/, accept);
+    tags.add(tag);
+    const again = await raw(server.url + "page.js", "GET", {...headers, "If-None-Match": tag});
+    assert.equal(again.status, 304, accept);
+    assert.equal(again.body.length, 0, accept);
+    assert.equal(again.headers["etag"], tag, accept);
+    const other = await raw(server.url + "page.js", "GET", {...headers, "If-None-Match": '"x"'});
+    assert.equal(other.status, 200, accept);
+  }
+  assert.equal(tags.size, 3);
+  // A file changed on disk is sent again.
+  const file = path.join(fixture.site, "assets/line.svg");
+  const before = (await raw(server.url + "assets/line.svg", "GET", {})).headers["etag"];
+  fs.writeFileSync(file, "<svg />");
+  const after = await raw(server.url + "assets/line.svg", "GET", {"If-None-Match": before});
+  fs.writeFileSync(file, fixture.files["assets/line.svg"]);
+  assert.equal(after.status, 200);
+  assert.equal(after.body.toString(), "<svg />");
 });
 
 test("a malformed request target gets 400, whatever lies behind it", async () => {

@@ -59,7 +59,7 @@ test("the site step writes the same files again, with nothing of the machine's a
 });
 
 test("every file has its .gz and .br beside it, and they are the file", () => {
-  for (const name of names) {
+  for (const name of [...names, list.bundle]) {
     const file = path.join(h.site, name);
     const bytes = fs.readFileSync(file);
     assert.ok(zlib.gunzipSync(fs.readFileSync(file + ".gz")).equals(bytes), `${name}.gz`);
@@ -98,6 +98,27 @@ test("one version in files.js, the game's script, its WebAssembly and the worker
     assert.equal(size, bytes.length, name);
     assert.equal(hash, crypto.createHash("sha256").update(bytes).digest("hex").slice(0, 32), name);
   }
+});
+
+test("the bundle is every solution picture, one after the other as the worker cuts it", () => {
+  const worker = fs.readFileSync(path.join(h.site, "sw.js"), "utf8").split("\n");
+  const integrity = JSON.parse(worker[1].replace(/^self\.halkaIntegrity = /, "").replace(/;$/, ""));
+  const [name, folder] = JSON.parse(worker[2].replace(/^self\.halkaBundle = /, "")
+                                             .replace(/;$/, ""));
+  assert.equal(name, list.bundle);
+  // The worker takes the files under the folder in the list's order.
+  const parts = Object.keys(integrity).filter((file) => file.startsWith(folder));
+  const solutions = names.filter((n) => /^assets\/Sprites\/(aa|bb)\/resim[0-9]+\.svg$/.test(n));
+  assert.deepEqual([...parts].sort(), solutions.sort());
+  assert.equal(parts.length, 70 + 57);
+  const bundle = fs.readFileSync(path.join(h.site, name));
+  let at = 0;
+  for (const part of parts) {
+    const [size, hash] = integrity[part];
+    const piece = bundle.subarray(at, at += size);
+    assert.equal(crypto.createHash("sha256").update(piece).digest("hex").slice(0, 32), hash, part);
+  }
+  assert.equal(at, bundle.length);
 });
 
 test("the page's policy runs its one inline script, and no other", () => {
