@@ -84,6 +84,14 @@ async function plays(page) {
                                   .sprite === "line");
 }
 
+// The game started from `url`, and the worker controlling the page: the site is cached.
+async function cachedFrom(page, url) {
+  await page.goto(url);
+  await h.started(page);
+  await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
+                  {timeout: 60000});
+}
+
 // Offline, the first easy puzzle plays, and its solution picture is drawn from the worker's cache.
 async function playsOffline(host, browser, page) {
   host.offline = true;
@@ -301,10 +309,7 @@ for (const [how, withCopies] of kWorkerCopies) {
     }
     const {browser, page, errors} = await firstVisit();
     try {
-      await page.goto(plain.url);
-      await h.started(page);
-      await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
-                      {timeout: 60000});
+      await cachedFrom(page, plain.url);
       const copies = plain.requests.filter((p) => p.endsWith(".gz")).length;
       // Every file but the solution pictures, and their bundle.
       const files = siteFiles.files.length + siteFiles.pictures.length - 127 + 1;
@@ -358,10 +363,7 @@ for (const [how, fault, alone] of kBundles) {
     const from = server.requests.length;
     const {browser, page, errors} = await firstVisit();
     try {
-      await page.goto(server.url);
-      await h.started(page);
-      await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
-                      {timeout: 60000});
+      await cachedFrom(page, server.url);
       const asked = server.requests.slice(from);
       assert.equal(asked.filter((p) => p === "/" + siteFiles.bundle).length, 1);
       assert.equal(asked.filter((p) => /\/resim[0-9]+\.svg$/.test(p)).length, alone);
