@@ -7,8 +7,8 @@
 // The page registers the worker only once it is idle (web/page.js), so the worker's downloads
 // never compete with the page's own. Installing fills the cache: a file an older version's cache
 // holds with the same bytes is taken from there, any other is fetched at low priority, a few at a
-// time (from a host that compresses nothing, as the build's gzip copy), the solution pictures in
-// one request, as the build's bundle of them; every file is checked
+// time (from a host that compresses nothing, as the build's gzip copy), and the pictures in one
+// request, as the build's bundle of them; every file is checked
 // against its size and hash before it is stored, and one that fails is fetched once more,
 // bypassing the browser's cache. A file that still fails fails the install,
 // and the browser keeps no such worker: the page registers it again on its next load or when the
@@ -99,10 +99,11 @@ function fetched(url, check, cacheMode) {
   });
 }
 
-// The solution pictures come in one file, the build's bundle of them (self.halkaBundle: its name
-// and their folder): the files of FILES under that folder, one after the other in FILES' order.
-// Compressed as one, it is a fifth of their bytes one by one (brotli: a tenth), and one request
-// instead of 127. It is asked for once the first answers have shown whether the host compresses.
+// The pictures (the solution pictures, and those of the screens, which the page has inside
+// files.js) come in one file, the build's bundle of them (self.halkaBundle: its name and their
+// folder): the files of FILES under that folder, one after the other in FILES' order. Compressed
+// as one, it is a fifth of their bytes one by one (brotli: an eighth), and one request instead of
+// 150. It is asked for once the first answers have shown whether the host compresses.
 // The bundle is cut by the pictures' sizes, and each is checked as a file of its own; one that
 // fails, or all when the bundle cannot be had, are fetched one by one.
 var BUNDLE = self.halkaBundle ? new URL(self.halkaBundle[0], SCOPE).href : null;
@@ -172,9 +173,12 @@ function store(cache, url) {
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     var bundled = new Set(PARTS);
-    var urls = Array.from(FILES.keys()).filter(function (url) { return !bundled.has(url); });
-    // Behind the first few files, whose answers tell whether the host compresses; the pictures it
-    // leaves go at the end of the queue, which the worker that took the bundle goes on with.
+    // The smallest first: their answers tell whether the host compresses, before a large file is
+    // asked for. The bundle comes behind them; the pictures it leaves go at the end of the queue,
+    // which the worker that took the bundle goes on with.
+    var urls = Array.from(FILES.keys()).filter(function (url) {
+      return !bundled.has(url);
+    }).sort(function (a, b) { return FILES.get(a)[0] - FILES.get(b)[0]; });
     if (BUNDLE) urls.splice(kAtOnce, 0, BUNDLE);
     var next = 0;
     function worker() {

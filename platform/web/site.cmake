@@ -11,9 +11,9 @@ cmake_policy(VERSION 3.25)
 # width] when it is nothing but one white rounded rectangle, filled (stroke width 0) or outlined,
 # which the page draws as a path, else 0), the advertising settings (ads.cmake, halkaAdConfig),
 # the documents of the screens' pictures (halkaPictures, by URL) and which of them the first
-# screen shows (halkaFirstScreen; the list file names them), and the bundle of the solution
-# pictures (halkaBundle: its name, and the folder whose pictures it holds, which seal-site.js
-# writes for the service worker, so that it takes them in with one request instead of one each).
+# screen shows (halkaFirstScreen; the list file names them), and the bundle of every picture
+# (halkaBundle: its name, and the folder whose pictures it holds, which seal-site.js writes for
+# the service worker, so that it takes them in with one request instead of one each).
 # Last, seal-site.js writes the site's
 # version (a hash of every file, which names the service worker's cache) into files.js, halka.js,
 # halka.wasm and sw.js, each file's size and hash into sw.js, and each file's .gz and .br.
@@ -192,7 +192,7 @@ file(WRITE ${SITE}/files.js.new
   "self.halkaAdConfig = ${AD_CONFIG};\n"
   "self.halkaPictures = {${embedded}\n};\n"
   "self.halkaFirstScreen = [${first}];\n"
-  "self.halkaBundle = [\"assets/Sprites/solutions.bundle\", \"assets/Sprites/\"];\n")
+  "self.halkaBundle = [\"assets/pictures.bundle\", \"assets/\"];\n")
 file(COPY_FILE ${SITE}/files.js.new ${SITE}/files.js ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/files.js.new)
 

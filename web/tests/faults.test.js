@@ -311,8 +311,8 @@ for (const [how, withCopies] of kWorkerCopies) {
     try {
       await cachedFrom(page, plain.url);
       const copies = plain.requests.filter((p) => p.endsWith(".gz")).length;
-      // Every file but the solution pictures, and their bundle.
-      const files = siteFiles.files.length + siteFiles.pictures.length - 127 + 1;
+      // Every file but the pictures, and their bundle.
+      const files = siteFiles.files.length + 1;
       // The page's copy of the WebAssembly, then every file but the few asked for before the
       // worker's first answer; without copies, no more than one try for each of its fetches.
       if (withCopies) {
@@ -335,9 +335,10 @@ for (const [how, withCopies] of kWorkerCopies) {
   });
 }
 
-// The solution pictures come to the worker in one request, their bundle. A bundle that cannot be
-// had leaves them all to come one by one, and one of its pictures that is not the build's leaves
-// that one; the site is taken in whole either way.
+// The pictures come to the worker in one request, their bundle. A bundle that cannot be had leaves
+// them all to come one by one (counted here by the solution pictures, which the page itself asks
+// for only when it shows one), and one of its pictures that is not the build's leaves that one;
+// the site is taken in whole either way.
 const bundle = fs.readFileSync(path.join(h.site, siteFiles.bundle));
 const sentAs = (bytes) => (res) =>
   answer(res, 200, "application/octet-stream", zlib.gzipSync(bytes), {"Content-Encoding": "gzip"});
@@ -345,13 +346,13 @@ const kBundles = [
   ["sent", null, 0],
   ["missing", (res) => answer(res, 404, "text/plain", "404 Not Found\n"), 127],
   ["cut short", sentAs(bundle.subarray(0, bundle.length - 100)), 127],
-  // A byte of the first picture: the first easy puzzle's, which is then shown offline.
+  // A byte of the first solution picture: the first easy puzzle's, which is then shown offline.
   ["with a picture garbled", sentAs(Buffer.concat([bundle.subarray(0, 200), Buffer.from("x"),
                                                    bundle.subarray(201)])), 1],
 ];
 
 for (const [how, fault, alone] of kBundles) {
-  test(`the solution pictures' bundle ${how}: the worker takes the site in, and it plays offline`,
+  test(`the pictures' bundle ${how}: the worker takes the site in, and it plays offline`,
        async () => {
     if (fault) {
       server.handle = (pathname, req, res) => {

@@ -100,7 +100,7 @@ test("one version in files.js, the game's script, its WebAssembly and the worker
   }
 });
 
-test("the bundle is every solution picture, one after the other as the worker cuts it", () => {
+test("the bundle is every picture, one after the other as the worker cuts it", () => {
   const worker = fs.readFileSync(path.join(h.site, "sw.js"), "utf8").split("\n");
   const integrity = JSON.parse(worker[1].replace(/^self\.halkaIntegrity = /, "").replace(/;$/, ""));
   const [name, folder] = JSON.parse(worker[2].replace(/^self\.halkaBundle = /, "")
@@ -108,9 +108,9 @@ test("the bundle is every solution picture, one after the other as the worker cu
   assert.equal(name, list.bundle);
   // The worker takes the files under the folder in the list's order.
   const parts = Object.keys(integrity).filter((file) => file.startsWith(folder));
-  const solutions = names.filter((n) => /^assets\/Sprites\/(aa|bb)\/resim[0-9]+\.svg$/.test(n));
-  assert.deepEqual([...parts].sort(), solutions.sort());
-  assert.equal(parts.length, 70 + 57);
+  assert.deepEqual([...parts].sort(), [...list.pictures].sort());
+  const solutions = parts.filter((n) => /^assets\/Sprites\/(aa|bb)\/resim[0-9]+\.svg$/.test(n));
+  assert.equal(solutions.length, 70 + 57);
   const bundle = fs.readFileSync(path.join(h.site, name));
   let at = 0;
   for (const part of parts) {
