@@ -1,6 +1,6 @@
 # Writes the web site with platform/web/site.cmake over a stand-in for the linker's script, the
 # WebAssembly and the asset folder. Without terser, fails unless the site's scripts are the
-# sources byte for byte (after the version lines the build puts in front of halka.js and sw.js)
+# sources byte for byte (after the lines the build puts in front of halka.js and sw.js)
 # and the build says so exactly once. With terser (NODE and TERSER given and
 # installed: npm ci in platform/web), fails unless the script is minified and still works: the
 # names declared at the top of the KEEP file are still globals, the glue's unused code is gone.
@@ -47,6 +47,7 @@ foreach(pair page.js:${SOURCE_DIR}/web/page.js sw.js:${SOURCE_DIR}/web/sw.js
   string(REGEX REPLACE "^self\\.halkaScriptVersion = \"[0-9a-f]+\";\n" "" written "${written}")
   string(REGEX REPLACE "^self\\.halkaVersion = \"[0-9a-f]+\";\nself\\.halkaIntegrity = [^\n]*;\n"
          "" written "${written}")
+  string(REGEX REPLACE "^self\\.halkaBundle = [^\n]*;\n" "" written "${written}")
   if(NOT written STREQUAL expected)
     message(FATAL_ERROR "without terser the site's ${name} is not a copy of ${source}")
   endif()
