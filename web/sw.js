@@ -66,16 +66,20 @@ function lowFetch(url, cacheMode) {
   return fetch(url, {credentials: "same-origin", cache: cacheMode, priority: "low"});
 }
 
+// The file at `url`: the site's root is index.html.
+function fileOf(url) {
+  return url === SCOPE ? SCOPE + "index.html" : url;
+}
+
 function typeOf(url) {
-  var file = url === SCOPE ? SCOPE + "index.html" : url;
+  var file = fileOf(url);
   return kTypes[file.slice(file.lastIndexOf(".") + 1)];
 }
 
 // `check` takes a response and resolves with what to store, or null.
 function fetchedCopy(url, check, cacheMode) {
-  var file = url === SCOPE ? SCOPE + "index.html" : url;
   var type = typeOf(url);
-  return lowFetch(file + ".gz", cacheMode)
+  return lowFetch(fileOf(url) + ".gz", cacheMode)
       .then(function (response) {
         if (!response.ok) return null;
         var body = response.headers.get("Content-Encoding") ? response.body :
@@ -130,15 +134,23 @@ function cut(response) {
   });
 }
 
+// What a cache (an older version's) holds of `url` with the build's bytes, or null.
+function kept(url) {
+  return caches.match(url).then(function (hit) {
+    return checked(hit, FILES.get(url));
+  });
+}
+
+// Stores `good` under `url` and resolves with null; with nothing to store, resolves with `url`.
+function putOr(cache, url, good) {
+  return good ? cache.put(url, good).then(function () { return null; }) : Promise.resolve(url);
+}
+
 // Stores the bundle's pictures, taking those an older version's cache holds with the same bytes
 // from there; resolves with the ones it could not store.
 function storeBundled(cache) {
   return Promise.all(PARTS.map(function (url) {
-    return caches.match(url).then(function (kept) {
-      return checked(kept, FILES.get(url));
-    }).then(function (good) {
-      return good ? cache.put(url, good).then(function () { return null; }) : url;
-    });
+    return kept(url).then(function (good) { return putOr(cache, url, good); });
   })).then(function (missing) {
     missing = missing.filter(Boolean);
     if (!missing.length) return [];
@@ -146,8 +158,7 @@ function storeBundled(cache) {
       return null;
     }).then(function (pictures) {
       return Promise.all(missing.map(function (url) {
-        var good = pictures && pictures.get(url);
-        return good ? cache.put(url, good).then(function () { return null; }) : url;
+        return putOr(cache, url, pictures && pictures.get(url));
       }));
     }).then(function (left) {
       return left.filter(Boolean);
@@ -158,9 +169,7 @@ function storeBundled(cache) {
 function store(cache, url) {
   var entry = FILES.get(url);
   var check = function (response) { return checked(response, entry); };
-  return caches.match(url).then(function (kept) {
-    return checked(kept, entry);
-  }).then(function (good) {
+  return kept(url).then(function (good) {
     return good || fetched(url, check, "no-cache").then(function (fresh) {
       return fresh || fetched(url, check, "reload");
     });
