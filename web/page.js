@@ -424,11 +424,16 @@
 
   // The service worker once the page is idle: the first frame shown and no picture on its way
   // for a moment, so that its downloads never take the network from the page's. An update of the
-  // site is looked for on every visit.
+  // site is looked for on every visit. A page that an active worker does not control (it loaded
+  // while the worker was taking over) asks it to.
   function register() {
     if (!("serviceWorker" in navigator)) return;
     navigator.serviceWorker.register("sw.js").then(function (registration) {
-      if (registration) registration.update().catch(function () {});
+      if (!registration) return;
+      registration.update().catch(function () {});
+      if (registration.active && !navigator.serviceWorker.controller) {
+        registration.active.postMessage("claim");
+      }
     }, function (e) {
       console.warn("halka: " + e);
     });

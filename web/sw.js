@@ -215,6 +215,13 @@ self.addEventListener("activate", function (event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
+// A page whose load began before this worker took over (its navigation was not yet a page when
+// activating claimed them, or it bypassed the worker) asks to be taken over once it is idle, so
+// that the rest of its visit is served from the cache too, offline as well.
+self.addEventListener("message", function (event) {
+  if (event.data === "claim") event.waitUntil(self.clients.claim());
+});
+
 // Cache first: the cache holds one whole, checked version of the game.
 self.addEventListener("fetch", function (event) {
   var request = event.request;

@@ -376,6 +376,32 @@ for (const [how, fault, alone] of kBundles) {
   });
 }
 
+// A page whose load passed the worker by (a reload that bypasses caches here; in a player's
+// browser also a load that began while the worker was taking over) is taken over once it is idle.
+test("a page the worker did not answer is taken over by it, and plays offline", async () => {
+  const {browser, page, errors} = await firstVisit();
+  try {
+    await cachedFrom(page, server.url);
+    const cdp = await browser.context.newCDPSession(page);
+    const loaded = page.waitForEvent("load");
+    await cdp.send("Page.reload", {ignoreCache: true});
+    await loaded;
+    await h.started(page);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+    await h.waitFor(page, () => navigator.serviceWorker.controller !== null, undefined,
+                    {timeout: 10000});
+    server.offline = true;
+    await browser.context.setOffline(true);
+    await plays(page);
+    await h.touch(page, "SonucGoster");
+    await h.waitFor(page, () => window.halka.picturesPending() === 0);
+    assert.deepEqual(await page.evaluate(() => window.halka.picturesFailed()), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 test("the network gone after the first frame: the board plays, the rest comes back with it",
      async () => {
   const {browser, page, errors} = await firstVisit();
